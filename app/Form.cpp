@@ -1,0 +1,30 @@
+#include "app/Form.h"
+
+#include "app/WindowRegistry.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+
+namespace lumiqo {
+
+Form::Form(FormClass formClass) : QWidget(nullptr), formClass_(formClass)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+}
+
+void Form::DetachHandlers()
+{
+    unloaded_ = true;
+    const QList<QObject*> controls = findChildren<QObject*>();
+    for (QObject* control : controls)
+        QObject::disconnect(control, nullptr, this, nullptr);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // The registry hides and destroys the window; Qt need not do it as well.
+    event->ignore();
+    WindowRegistry::Slot(formClass_).Unload();
+}
+
+}  // namespace lumiqo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+namespace lumiqo {
+
+// The six window classes; each has one shared instance in the WindowRegistry.
+enum class FormClass { Form1, Form2, help, kongjian, QQ, weixin };
+
+// Base of every window: the load and unload handlers, and a close box that
+// unloads the window through its shared instance.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form(FormClass formClass);
+
+    FormClass formClass() const { return formClass_; }
+
+    // Runs once the window and its controls are built, while still hidden.
+    virtual void Form_Load() {}
+    // Runs when the window unloads, before it and its controls go away.
+    virtual void Form_Unload() {}
+
+    // Cuts every connection from the controls to this window, so that nothing
+    // a control still raises before it is destroyed can reach a handler.
+    void DetachHandlers();
+    bool IsUnloaded() const { return unloaded_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    FormClass formClass_;
+    bool unloaded_ = false;
+};
+
+}  // namespace lumiqo

@@ -1,0 +1,86 @@
+#include "app/WindowRegistry.h"
+
+#include "app/Failure.h"
+
+namespace lumiqo {
+
+FormSlot::State FormSlot::state() const
+{
+    if (IsLoaded())
+        return State::Loaded;
+    return created_ ? State::Created : State::Absent;
+}
+
+Form* FormSlot::Load()
+{
+    if (window_)
+        return window_;
+    if (!factory_)
+        throw Failure(429, QStringLiteral("无法创建窗口"));
+    window_ = factory_();
+    window_->Form_Load();
+    return window_;
+}
+
+void FormSlot::Show()
+{
+    Form* window = Load();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void FormSlot::Hide()
+{
+    if (window_)
+        window_->hide();
+}
+
+void FormSlot::Unload()
+{
+    if (!window_ || unloading_)
+        return;
+    unloading_ = true;
+    QPointer<Form> window = window_;
+    window->Form_Unload();
+    window_.clear();
+    unloading_ = false;
+    if (window) {
+        window->DetachHandlers();
+        window->hide();
+        // Later, not now: the handler that unloads may be running inside one
+        // of this window's own signals.
+        window->deleteLater();
+    }
+    if (!WindowRegistry::AnyLoaded())
+        emit WindowRegistry::Instance().allUnloaded();
+}
+
+WindowRegistry& WindowRegistry::Instance()
+{
+    static WindowRegistry registry;
+    return registry;
+}
+
+void WindowRegistry::SetFactory(FormClass formClass, FormSlot::Factory factory)
+{
+    Instance().slots_[static_cast<int>(formClass)].factory_ = std::move(factory);
+}
+
+FormSlot& WindowRegistry::Slot(FormClass formClass)
+{
+    FormSlot& slot = Instance().slots_[static_cast<int>(formClass)];
+    slot.created_ = true;
+    return slot;
+}
+
+bool WindowRegistry::AnyLoaded()
+{
+    for (const FormSlot& slot : Instance().slots_) {
+        if (slot.IsLoaded())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace lumiqo

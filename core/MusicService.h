@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumiqo {
+
+// The music service's addresses, page markers, reply fields and the direct
+// link composed from a reply. The service is only ever reached through the
+// browser panes; nothing here opens a connection.
+struct ServiceEndpoints {
+    std::u16string searchAddressPrefix;  // followed by the encoded song name
+    std::u16string playerAddressPrefix;  // followed by the song id
+
+    // searchHost and playerHost are a host or host:port each.
+    static ServiceEndpoints ForHosts(std::u16string_view searchHost, std::u16string_view playerHost);
+};
+
+std::u16string SearchAddress(const ServiceEndpoints& endpoints, std::u16string_view songName);
+
+// Page kinds are read from the address without its query and fragment, so a
+// searched name can never make the result list look like a song page.
+bool IsListeningPage(std::u16string_view address);
+bool IsSongPage(std::u16string_view address);
+
+// The digits of the address's path, in order, without leading zeros; "0" when
+// the path has none. Digits of the host, port, query or fragment are not part
+// of the id, and the id is text so that no length of digits can overflow.
+std::u16string SongId(std::u16string_view songPageAddress);
+
+std::u16string PlayerAddress(const ServiceEndpoints& endpoints, std::u16string_view songPageAddress);
+
+struct PlayerReply {
+    std::u16string mp3Path;
+    std::u16string mp3Dl;
+};
+
+// Every value of each field, joined without separator; a missing field is empty.
+PlayerReply ReadPlayerReply(std::u16string_view replyText);
+
+// A reply is usable when its path names an MP3 file (".mp3", case-sensitive).
+bool IsAcceptedReply(const PlayerReply& reply);
+
+std::u16string DirectLink(const PlayerReply& reply);
+
+}  // namespace lumiqo

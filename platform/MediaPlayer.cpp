@@ -1,0 +1,224 @@
+#include "platform/MediaPlayer.h"
+
+#include <QAudioOutput>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QMenu>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lumiqo {
+namespace {
+
+QToolButton* BarButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(20, 18);
+    button->setIconSize(QSize(12, 12));
+    return button;
+}
+
+}  // namespace
+
+MediaPlayer::MediaPlayer(QWidget* parent)
+    : QWidget(parent),
+      playButton_(BarButton(QStyle::SP_MediaPlay, QStringLiteral("播放"), this)),
+      pauseButton_(BarButton(QStyle::SP_MediaPause, QStringLiteral("暂停"), this)),
+      stopButton_(BarButton(QStyle::SP_MediaStop, QStringLiteral("停止"), this)),
+      position_(new QSlider(Qt::Horizontal, this)),
+      volume_(new QSlider(Qt::Horizontal, this)),
+      state_(new QLabel(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette bar = palette();
+    bar.setColor(QPalette::Window, palette().color(QPalette::Midlight));
+    setPalette(bar);
+
+    position_->setObjectName(QStringLiteral("position"));
+    position_->setFocusPolicy(Qt::NoFocus);
+    position_->setRange(0, 0);
+    position_->setFixedHeight(14);
+    volume_->setObjectName(QStringLiteral("volume"));
+    volume_->setFocusPolicy(Qt::NoFocus);
+    volume_->setRange(0, 100);
+    volume_->setValue(kInitialVolume);
+    volume_->setFixedWidth(56);
+    volume_->setToolTip(QStringLiteral("音量"));
+    state_->setObjectName(QStringLiteral("state"));
+    QFont small = font();
+    small.setPointSizeF(8);
+    state_->setFont(small);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(3, 2, 3, 2);
+    column->setSpacing(1);
+    column->addWidget(position_);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(1);
+    row->addWidget(playButton_);
+    row->addWidget(pauseButton_);
+    row->addWidget(stopButton_);
+    row->addSpacing(4);
+    row->addWidget(state_, 1);
+    row->addWidget(volume_);
+    column->addLayout(row);
+
+    connect(playButton_, &QToolButton::clicked, this, &MediaPlayer::play);
+    connect(pauseButton_, &QToolButton::clicked, this, &MediaPlayer::pause);
+    connect(stopButton_, &QToolButton::clicked, this, &MediaPlayer::stop);
+    connect(volume_, &QSlider::valueChanged, this, [this](int value) {
+        if (audio_)
+            audio_->setVolume(value / 100.0f);
+    });
+    connect(position_, &QSlider::sliderMoved, this, [this](int value) {
+        if (player_)
+            player_->setPosition(value);
+    });
+    ShowState();
+}
+
+void MediaPlayer::setURL(const QString& url)
+{
+    url_ = url;
+    failed_ = false;
+    if (url.isEmpty()) {
+        if (player_) {
+            player_->stop();
+            player_->setSource(QUrl());
+        }
+        position_->setRange(0, 0);
+        ShowState();
+        return;
+    }
+    EnsurePlayer();
+    player_->setSource(QUrl(url));
+    player_->play();
+    ShowState();
+}
+
+void MediaPlayer::EnsurePlayer()
+{
+    if (player_)
+        return;
+    player_ = new QMediaPlayer(this);
+    audio_ = new QAudioOutput(this);
+    audio_->setVolume(volume_->value() / 100.0f);
+    audio_->setMuted(false);
+    player_->setAudioOutput(audio_);
+    player_->setPlaybackRate(1.0);
+    player_->setLoops(1);
+
+    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] {
+        ShowState();
+        emit playStateChanged(playState());
+    });
+    connect(player_, &QMediaPlayer::durationChanged, this,
+            [this](qint64 duration) { position_->setRange(0, int(duration)); });
+    connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+        if (!position_->isSliderDown())
+            position_->setValue(int(position));
+    });
+    connect(player_, &QMediaPlayer::errorOccurred, this, &MediaPlayer::onSourceFailed);
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::InvalidMedia)
+            onSourceFailed();
+    });
+}
+
+void MediaPlayer::onSourceFailed()
+{
+    // The back end may still report "playing" for a source that failed; the
+    // bar must not claim to play, and no dialog is shown.
+    if (failed_)
+        return;
+    failed_ = true;
+    player_->stop();
+    position_->setRange(0, 0);
+    ShowState();
+    emit playStateChanged(playState());
+    emit sourceFailed();
+}
+
+MediaPlayer::PlayState MediaPlayer::playState() const
+{
+    if (!player_ || failed_)
+        return PlayState::Stopped;
+    switch (player_->playbackState()) {
+    case QMediaPlayer::PlayingState:
+        return PlayState::Playing;
+    case QMediaPlayer::PausedState:
+        return PlayState::Paused;
+    default:
+        return PlayState::Stopped;
+    }
+}
+
+qint64 MediaPlayer::currentPositionMs() const { return player_ ? player_->position() : 0; }
+
+int MediaPlayer::volume() const { return volume_->value(); }
+
+QString MediaPlayer::stateText() const { return state_->text(); }
+
+void MediaPlayer::play()
+{
+    if (!player_ || url_.isEmpty())
+        return;
+    failed_ = false;
+    player_->play();
+}
+
+void MediaPlayer::pause()
+{
+    if (player_)
+        player_->pause();
+}
+
+void MediaPlayer::stop()
+{
+    if (player_)
+        player_->stop();
+}
+
+void MediaPlayer::ShowState()
+{
+    QString text;
+    if (failed_)
+        text = QStringLiteral("无法播放");
+    else if (playState() == PlayState::Playing)
+        text = QStringLiteral("正在播放");
+    else if (playState() == PlayState::Paused)
+        text = QStringLiteral("已暂停");
+    else if (!url_.isEmpty())
+        text = QStringLiteral("已停止");
+    state_->setText(text);
+}
+
+void MediaPlayer::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("播放"), this, &MediaPlayer::play)->setEnabled(player_ && !url_.isEmpty());
+    menu.addAction(QStringLiteral("暂停"), this, &MediaPlayer::pause)->setEnabled(playState() == PlayState::Playing);
+    menu.addAction(QStringLiteral("停止"), this, &MediaPlayer::stop)->setEnabled(playState() != PlayState::Stopped);
+    menu.exec(event->globalPos());
+}
+
+void MediaPlayer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space) {
+        playState() == PlayState::Playing ? pause() : play();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace lumiqo

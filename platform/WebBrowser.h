@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace lumiqo {
+
+// What the windows need of an embedded browser pane. Kept free of any web
+// engine header, so that code outside the selection module never pulls the
+// engine in.
+class WebBrowser : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    virtual void Navigate(const QString& address) = 0;
+    // As Navigate; an empty address is accepted and opens nothing.
+    virtual void Navigate2(const QString& address) = 0;
+    virtual void Stop() = 0;
+    // The address of the page shown now.
+    virtual QString LocationURL() const = 0;
+    // The document of the last completed load: whether it has a body, and the
+    // body's text (the text of a tagged reply holds its tags as written).
+    virtual bool HasBody() const = 0;
+    virtual QString BodyText() const = 0;
+
+    // Geometry in twips, within the window.
+    float Left() const;
+    float Top() const;
+    float Width() const;
+    float Height() const;
+    void SetLeft(float twips);
+    void SetTop(float twips);
+    void SetWidth(float twips);
+    void SetHeight(float twips);
+
+signals:
+    void StatusTextChange(const QString& text);
+    void CommandStateChange(int command, bool enable);
+    // A page asks for a new window. Setting *cancel keeps it from opening;
+    // href is the link address the page asked for, empty when it gave none.
+    void NewWindow2(bool* cancel, const QString& href);
+    // A document finished loading; HasBody and BodyText describe it.
+    void DocumentComplete();
+};
+
+}  // namespace lumiqo

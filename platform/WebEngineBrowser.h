@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/WebBrowser.h"
+
+#include <QPointer>
+
+class QWebEngineView;
+class QWebEngineNewWindowRequest;
+
+namespace lumiqo {
+
+// A browser pane over Qt WebEngine. The engine reports loading with signals
+// and gives document contents only asynchronously, so the pane makes the
+// status texts itself and reads the finished document with one fixed script
+// before it raises DocumentComplete.
+class WebEngineBrowser : public WebBrowser {
+    Q_OBJECT
+
+public:
+    static const QString kLoadingText;
+    static const QString kDoneText;
+
+    explicit WebEngineBrowser(QWidget* parent);
+    ~WebEngineBrowser() override;
+
+    void Navigate(const QString& address) override;
+    void Navigate2(const QString& address) override;
+    void Stop() override;
+    QString LocationURL() const override;
+    bool HasBody() const override { return hasBody_; }
+    QString BodyText() const override { return bodyText_; }
+
+    QWebEngineView* view() const { return view_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onLoadStarted();
+    void onLoadFinished();
+    void onNewWindowRequested(QWebEngineNewWindowRequest& request);
+
+    QWebEngineView* view_;
+    bool closing_ = false;
+    bool hasBody_ = false;
+    QString bodyText_;
+    bool canGoBack_ = false;
+    bool canGoForward_ = false;
+};
+
+}  // namespace lumiqo

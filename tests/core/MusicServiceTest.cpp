@@ -1,0 +1,130 @@
+#include "core/MusicService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lumiqo::ServiceEndpoints;
+
+const ServiceEndpoints kEndpoints = ServiceEndpoints::ForHosts(u"search.example", u"player.example:8080");
+
+TEST(MusicServiceTest, PrefixesHoldFixedPathsAndKeys)
+{
+    EXPECT_EQ(kEndpoints.searchAddressPrefix,
+              u"http://search.example/ws/NSearch?type=all&catalog=yueku2016&key=");
+    EXPECT_EQ(kEndpoints.playerAddressPrefix,
+              u"http://player.example:8080/webmusic/st/getNewMuiseByRid?rid=MUSIC_");
+}
+
+TEST(MusicServiceTest, SearchAddressIsPrefixAndEncodedNameOnly)
+{
+    EXPECT_EQ(lumiqo::SearchAddress(kEndpoints, u"中文"), kEndpoints.searchAddressPrefix + u"%E4%B8%AD%E6%96%87");
+    EXPECT_EQ(lumiqo::SearchAddress(kEndpoints, u"a&b#c"), kEndpoints.searchAddressPrefix + u"a%26b%23c");
+    EXPECT_EQ(lumiqo::SearchAddress(kEndpoints, u""), kEndpoints.searchAddressPrefix);
+}
+
+struct PageCase {
+    std::u16string address;
+    bool listening;
+    bool song;
+};
+
+class PageKindTest : public testing::TestWithParam<PageCase> {};
+
+TEST_P(PageKindTest, ReadsKindFromAddressWithoutQuery)
+{
+    EXPECT_EQ(lumiqo::IsListeningPage(GetParam().address), GetParam().listening);
+    EXPECT_EQ(lumiqo::IsSongPage(GetParam().address), GetParam().song);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageKindTest,
+    testing::Values(
+        PageCase{u"http://h/yinyue/123", false, true},
+        PageCase{u"http://h/play/MUSIC_123", true, false},
+        PageCase{u"http://h/play/music_123", false, false},
+        PageCase{u"http://h/play/Yinyue/1", false, false},
+        PageCase{u"http://h/ws/NSearch?type=all&catalog=yueku2016&key=MUSIC", false, false},
+        PageCase{u"http://h/ws/NSearch?key=yinyue", false, false},
+        PageCase{u"http://h/list#MUSIC", false, false},
+        PageCase{u"http://yinyue.h/MUSIC?x=1", true, true},
+        PageCase{u"", false, false}));
+
+struct IdCase {
+    std::u16string address;
+    std::u16string id;
+};
+
+class SongIdTest : public testing::TestWithParam<IdCase> {};
+
+TEST_P(SongIdTest, TakesDigitsOfPathOnly)
+{
+    EXPECT_EQ(lumiqo::SongId(GetParam().address), GetParam().id);
+    EXPECT_EQ(lumiqo::PlayerAddress(kEndpoints, GetParam().address), kEndpoints.playerAddressPrefix + GetParam().id);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SongIdTest,
+    testing::Values(
+        IdCase{u"http://h/yinyue/1a2b3?catalog=yueku2016", u"123"},
+        IdCase{u"http://127.0.0.1:8080/yinyue/42", u"42"},
+        IdCase{u"http://h/yinyue/00042", u"42"},
+        IdCase{u"http://h/yinyue/0/0/0/4/2", u"42"},
+        IdCase{u"http://h/yinyue/", u"0"},
+        IdCase{u"http://h/yinyue/000", u"0"},
+        IdCase{u"http://h2016", u"0"},
+        IdCase{u"http://h/yinyue/7#frag99", u"7"},
+        // Full-width digits and other non-ASCII characters are not digits.
+        IdCase{u"http://h/yinyue/\uff11\uff12歌5", u"5"},
+        // Far beyond 32 bits: kept as text, never overflows.
+        IdCase{u"http://h/yinyue/123456789012345678901234567890", u"123456789012345678901234567890"},
+        IdCase{u"", u"0"}));
+
+TEST(MusicServiceTest, SongIdOfVeryLongAddress)
+{
+    std::u16string address = u"http://h/yinyue/";
+    address.append(40000, u'9');
+    EXPECT_EQ(lumiqo::SongId(address), std::u16string(40000, u'9'));
+}
+
+struct ReplyCase {
+    const char* why;
+    std::u16string text;
+    std::u16string path;
+    std::u16string host;
+    bool accepted;
+    std::u16string link;
+};
+
+class ReplyTest : public testing::TestWithParam<ReplyCase> {};
+
+TEST_P(ReplyTest, ReadsAcceptsAndLinks)
+{
+    const ReplyCase& c = GetParam();
+    const lumiqo::PlayerReply reply = lumiqo::ReadPlayerReply(c.text);
+    EXPECT_EQ(reply.mp3Path, c.path) << c.why;
+    EXPECT_EQ(reply.mp3Dl, c.host) << c.why;
+    EXPECT_EQ(lumiqo::IsAcceptedReply(reply), c.accepted) << c.why;
+    EXPECT_EQ(lumiqo::DirectLink(reply), c.link) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplyTest,
+    testing::Values(
+        ReplyCase{"normal reply",
+                  u"<?xml version=\"1.0\"?><Song><name>x</name><mp3path>a/b.mp3</mp3path>"
+                  u"<mp3dl>dl.example:81</mp3dl></Song>",
+                  u"a/b.mp3", u"dl.example:81", true, u"http://dl.example:81/resource/a/b.mp3"},
+        ReplyCase{"upper-case extension refused", u"<mp3path>a.MP3</mp3path><mp3dl>h</mp3dl>",
+                  u"a.MP3", u"h", false, u"http://h/resource/a.MP3"},
+        ReplyCase{"no host field still accepted", u"<mp3path>x.mp3</mp3path>", u"x.mp3", u"", true,
+                  u"http:///resource/x.mp3"},
+        ReplyCase{"two path fields joined", u"<mp3path>a</mp3path><mp3path>b.mp3</mp3path><mp3dl>h</mp3dl>",
+                  u"ab.mp3", u"h", true, u"http://h/resource/ab.mp3"},
+        ReplyCase{".mp3 anywhere in the path", u"<mp3path>x.mp3.wma</mp3path>", u"x.mp3.wma", u"", true,
+                  u"http:///resource/x.mp3.wma"},
+        ReplyCase{"nothing escaped or trimmed", u"<mp3path> a b.mp3 </mp3path><mp3dl> h </mp3dl>",
+                  u" a b.mp3 ", u" h ", true, u"http:// h /resource/ a b.mp3 "},
+        ReplyCase{"empty reply", u"", u"", u"", false, u"http:///resource/"}));
+
+}  // namespace

@@ -1,0 +1,24 @@
+// Lumiqo wired to the stand-in music service, for trying the whole road
+// without internet: the same windows, with the stand-in's endpoints.
+#include "app/Application.h"
+#include "app/Endpoints.h"
+#include "app/Startup.h"
+#include "tools/standin/StandinService.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    lumiqo::PrepareStartup();
+    lumiqo::Application app(argc, argv);
+    lumiqo::StandinService service;
+    if (!service.listen()) {
+        std::fprintf(stderr, "cannot start the stand-in music service\n");
+        return 1;
+    }
+    const std::u16string host = service.hostPort().toStdU16String();
+    lumiqo::UseEndpoints(lumiqo::ServiceEndpoints::ForHosts(host, host));
+    std::printf("stand-in music service on http://%s\n", qPrintable(service.hostPort()));
+    std::fflush(stdout);
+    return lumiqo::RunApplication(app);
+}

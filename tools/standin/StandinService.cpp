@@ -1,0 +1,181 @@
+#include "tools/standin/StandinService.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace lumiqo {
+namespace {
+
+struct Song {
+    int id;
+    const char16_t* title;
+    bool newWindow;
+};
+
+constexpr Song kSongs[] = {
+    {StandinService::kSong, u"晴天", false},
+    {StandinService::kSongNewWindow, u"稻香（新窗口）", true},
+    {StandinService::kNoMp3, u"没有 MP3 的歌", false},
+    {StandinService::kNoHost, u"没有下载主机的歌", false},
+    {StandinService::kPlainText, u"纯文本回复的歌", false},
+    {StandinService::kSlowReply, u"回复很慢的歌", false},
+};
+
+QByteArray Html(const QString& title, const QString& body)
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                          "<body>%2</body></html>")
+        .arg(title.toHtmlEscaped(), body)
+        .toUtf8();
+}
+
+const QByteArray kHtmlType = "text/html; charset=utf-8";
+
+}  // namespace
+
+StandinService::StandinService(QObject* parent) : QObject(parent)
+{
+    connect(&server_, &QTcpServer::newConnection, this, &StandinService::onNewConnection);
+}
+
+bool StandinService::listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
+
+void StandinService::close() { server_.close(); }
+
+QString StandinService::hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
+
+QString StandinService::Mp3PathFor(int songId) { return QStringLiteral("lumiqo/%1.mp3").arg(songId); }
+
+void StandinService::onNewConnection()
+{
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            pending_.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void StandinService::onReadyRead(QTcpSocket* socket)
+{
+    QByteArray& buffer = pending_[socket];
+    buffer += socket->readAll();
+    if (!buffer.contains("\r\n\r\n"))
+        return;
+    const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+    buffer.clear();
+    if (requestLine.size() < 2) {
+        Send(socket, {400, "text/plain", "bad request"});
+        return;
+    }
+    const QString target = QString::fromLatin1(requestLine[1]);
+    requests_ << target;
+    emit requestServed(target);
+    const QUrl url(QStringLiteral("http://") + hostPort() + target);
+    const Reply reply = Answer(url);
+
+    const bool slow = url.path() == QLatin1String("/webmusic/st/getNewMuiseByRid") && playerDelay_ > 0;
+    if (slow) {
+        QTimer::singleShot(playerDelay_, socket, [socket, reply] { Send(socket, reply); });
+    } else {
+        Send(socket, reply);
+    }
+}
+
+StandinService::Reply StandinService::Answer(const QUrl& url)
+{
+    const QString path = url.path();
+    const QUrlQuery query(url);
+    if (path == QLatin1String("/ws/NSearch")) {
+        lastKey_ = query.queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded);
+        return SearchPage(lastKey_);
+    }
+    if (path.startsWith(QLatin1String("/yinyue/")))
+        return SongPage(path.mid(8).toInt());
+    if (path.startsWith(QLatin1String("/play/MUSIC_")))
+        return ListeningPage(path.mid(12).toInt());
+    if (path == QLatin1String("/webmusic/st/getNewMuiseByRid")) {
+        const QString rid = query.queryItemValue(QStringLiteral("rid"));
+        if (!rid.startsWith(QLatin1String("MUSIC_")))
+            return {404, "text/plain", "no such song"};
+        return PlayerReply(rid.mid(6).toInt());
+    }
+    if (path.startsWith(QLatin1String("/resource/")))
+        return Resource(path.mid(10));
+    return {404, "text/plain", "not found"};
+}
+
+StandinService::Reply StandinService::SearchPage(const QString& key) const
+{
+    QString list;
+    for (const Song& song : kSongs) {
+        const QString title = QString::fromUtf16(song.title);
+        list += QStringLiteral("<li><a class=\"song\" id=\"song-%1\" href=\"/yinyue/%1\"%2>%3</a> "
+                               "<a class=\"listen\" id=\"listen-%1\" href=\"/play/MUSIC_%1\">试听</a></li>")
+                    .arg(song.id)
+                    .arg(song.newWindow ? QStringLiteral(" target=\"_blank\"") : QString())
+                    .arg(title.toHtmlEscaped());
+    }
+    const QString body = QStringLiteral("<h1>搜索结果</h1><p>关键词：<span id=\"key\">%1</span></p><ul>%2</ul>")
+                             .arg(key.toHtmlEscaped(), list);
+    return {200, kHtmlType, Html(QStringLiteral("搜索结果"), body)};
+}
+
+StandinService::Reply StandinService::SongPage(int songId) const
+{
+    return {200, kHtmlType,
+            Html(QStringLiteral("歌曲 %1").arg(songId),
+                 QStringLiteral("<h1>歌曲页面</h1><p id=\"song\">%1</p><a href=\"/play/MUSIC_%1\">试听</a>")
+                     .arg(songId))};
+}
+
+StandinService::Reply StandinService::ListeningPage(int songId) const
+{
+    return {200, kHtmlType,
+            Html(QStringLiteral("试听 %1").arg(songId),
+                 QStringLiteral("<h1>试听页面</h1><p id=\"song\">%1</p>").arg(songId))};
+}
+
+StandinService::Reply StandinService::PlayerReply(int songId) const
+{
+    const QString path = songId == kNoMp3 ? QStringLiteral("lumiqo/%1.wma").arg(songId) : Mp3PathFor(songId);
+    const QString host = songId == kNoHost ? QString() : QStringLiteral("<mp3dl>%1</mp3dl>").arg(hostPort());
+    const QString reply = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                         "<Song><artist>示例歌手</artist><name>示例歌曲 %1</name>"
+                                         "<songid>%1</songid><path>lumiqo/%1.wma</path>"
+                                         "<mp3path>%2</mp3path>%3<mp3size>16300</mp3size>"
+                                         "<duration>4</duration></Song>")
+                              .arg(songId)
+                              .arg(path, host);
+    const QByteArray type = songId == kPlainText ? "text/plain; charset=utf-8" : "text/xml; charset=utf-8";
+    return {200, type, reply.toUtf8()};
+}
+
+StandinService::Reply StandinService::Resource(const QString& path) const
+{
+    if (!path.startsWith(QLatin1String("lumiqo/")) || !path.endsWith(QLatin1String(".mp3")))
+        return {404, "text/plain", "no such file"};
+    QFile tone(QStringLiteral(":/standin/tone.mp3"));
+    if (!tone.open(QIODevice::ReadOnly))
+        return {500, "text/plain", "fixture missing"};
+    return {200, "audio/mpeg", tone.readAll()};
+}
+
+void StandinService::Send(QTcpSocket* socket, const Reply& reply)
+{
+    static const QHash<int, QByteArray> kReasons{{200, "OK"}, {400, "Bad Request"}, {404, "Not Found"},
+                                                 {500, "Internal Server Error"}};
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + kReasons.value(reply.status) + "\r\n";
+    head += "Content-Type: " + reply.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
+    socket->write(head + reply.body);
+    socket->disconnectFromHost();
+}
+
+}  // namespace lumiqo

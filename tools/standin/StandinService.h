@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+namespace lumiqo {
+
+// A small stand-in for the music service on 127.0.0.1, for tests and the
+// offline demo: a search result page for any key, song and listening pages,
+// the player endpoint answering tagged replies, and MP3 files under /resource/.
+class StandinService : public QObject {
+    Q_OBJECT
+
+public:
+    // The songs the result list offers; each id answers in its own way.
+    static constexpr int kSong = 1001;          // an MP3 reply, as text/xml
+    static constexpr int kSongNewWindow = 1002; // linked with target="_blank"
+    static constexpr int kNoMp3 = 1003;         // the path names no MP3 file
+    static constexpr int kNoHost = 1004;        // the reply has no mp3dl field
+    static constexpr int kPlainText = 1005;     // an MP3 reply as text/plain
+    static constexpr int kSlowReply = 1006;     // the reply waits playerDelay ms
+
+    explicit StandinService(QObject* parent = nullptr);
+
+    bool listen(quint16 port = 0);
+    void close();
+    quint16 port() const { return server_.serverPort(); }
+    QString hostPort() const;
+
+    // The decoded key of the latest search, as the service received it.
+    QString lastKey() const { return lastKey_; }
+    // The path and query of every request, oldest first.
+    const QStringList& requests() const { return requests_; }
+
+    void setPlayerDelay(int milliseconds) { playerDelay_ = milliseconds; }
+
+    // The MP3 path the player endpoint gives for a song.
+    static QString Mp3PathFor(int songId);
+
+signals:
+    void requestServed(const QString& pathAndQuery);
+
+private:
+    struct Reply {
+        int status = 200;
+        QByteArray contentType;
+        QByteArray body;
+    };
+
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    Reply Answer(const QUrl& url);
+    Reply SearchPage(const QString& key) const;
+    Reply SongPage(int songId) const;
+    Reply ListeningPage(int songId) const;
+    Reply PlayerReply(int songId) const;
+    Reply Resource(const QString& path) const;
+    static void Send(QTcpSocket* socket, const Reply& reply);
+
+    QTcpServer server_;
+    QHash<QTcpSocket*, QByteArray> pending_;
+    QString lastKey_;
+    QStringList requests_;
+    int playerDelay_ = 0;
+};
+
+}  // namespace lumiqo

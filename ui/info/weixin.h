@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/info/ContactForm.h"
+
+namespace lumiqo {
+
+// The WeChat contact window.
+class weixin : public ContactForm {
+    Q_OBJECT
+
+public:
+    weixin()
+        : ContactForm(FormClass::weixin, {QStringLiteral("添加微信"), QSize(6105, 5700), QStringLiteral("二维码加微信"),
+                                          QRect(240, 0, 5655, 5535), QRect(240, 360, 5000, 5000),
+                                          QStringLiteral(":/pictures/wechat-code.jpg")})
+    {
+        setObjectName(QStringLiteral("weixin"));
+    }
+};
+
+}  // namespace lumiqo

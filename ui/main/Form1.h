@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/Form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lumiqo {
+
+class MediaPlayer;
+class Picture;
+
+// The main window: the song search, the link box with its commands, the
+// player and the pictures that open the help and contact windows.
+class Form1 : public Form {
+    Q_OBJECT
+
+public:
+    Form1();
+
+    void Form_Load() override;
+
+    QGroupBox* Frame1;
+    QGroupBox* Frame2;
+    QGroupBox* Frame3;
+    QGroupBox* Frame4;
+    QGroupBox* Frame5;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+    MediaPlayer* wm1;
+    Picture* Image1;
+    Picture* Image2;
+    Picture* Image3;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Command1_Click();
+    void Text1_MouseDown();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Image1_Click();
+    void Image2_Click();
+    void Image3_Click();
+};
+
+}  // namespace lumiqo

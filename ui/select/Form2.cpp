@@ -1,0 +1,149 @@
+#include "ui/select/Form2.h"
+
+#include "app/Endpoints.h"
+#include "app/Fonts.h"
+#include "app/MessageBox.h"
+#include "app/SharedState.h"
+#include "app/Twips.h"
+#include "core/MusicService.h"
+#include "platform/WebEngineBrowser.h"
+#include "ui/Forms.h"
+#include "ui/main/Form1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace lumiqo {
+namespace {
+
+bool IsListeningPage(const QString& address) { return lumiqo::IsListeningPage(address.toStdU16String()); }
+bool IsSongPage(const QString& address) { return lumiqo::IsSongPage(address.toStdU16String()); }
+
+}  // namespace
+
+Form2::Form2()
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("歌曲选择页面"));
+    setGeometry(TwipsRect(3510, 840, 11940, 8700));
+
+    // Back to front, so that each control lies in front of those before it.
+    Label1 = new QLabel(QStringLiteral("点击下方歌曲名 请勿点击试听 。 进入后如听见音乐 则点击选择完毕 如若没有 "
+                                       "请点击重新选择"),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsRect(4680, 120, 7095, 615));
+    Label1->setFont(LayoutFont(QStringLiteral("隶书"), 14.25, true));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Command1 = new QPushButton(QStringLiteral("选择完毕"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(240, 120, 1815, 495));
+    Command1->setEnabled(false);
+
+    Command2 = new QPushButton(QStringLiteral("返回列表重新选择"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(TwipsRect(2400, 120, 1815, 495));
+
+    wb1 = new WebEngineBrowser(this);
+    wb1->setObjectName(QStringLiteral("wb1"));
+    wb1->setGeometry(TwipsRect(0, 720, 5175, 4815));
+
+    wb2 = new WebEngineBrowser(this);
+    wb2->setObjectName(QStringLiteral("wb2"));
+    wb2->setGeometry(TwipsRect(11760, 120, 30, 30));
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, wb1);
+    setTabOrder(wb1, wb2);
+    Command2->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
+    connect(wb1, &WebBrowser::StatusTextChange, this, &Form2::wb1_StatusTextChange);
+    connect(wb1, &WebBrowser::CommandStateChange, this, &Form2::wb1_CommandStateChange);
+    connect(wb1, &WebBrowser::NewWindow2, this, &Form2::wb1_NewWindow2);
+    connect(wb1, &WebBrowser::DocumentComplete, this, &Form2::wb1_DocumentComplete);
+    connect(wb2, &WebBrowser::DocumentComplete, this, &Form2::wb2_DocumentComplete);
+}
+
+void Form2::Form_Load() { wb1->Navigate2(shared::SearchUrl); }
+
+void Form2::Form_Unload() { forms::Form1().Show(); }
+
+void Form2::resizeEvent(QResizeEvent* event)
+{
+    SelectionForm::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form2::Form_Resize()
+{
+    wb1->SetTop(720);
+    wb1->SetLeft(100);
+    // Read back: the pane snaps to whole pixels.
+    const float left = wb1->Left();
+    wb1->SetWidth(float(frameGeometry().width() * kTwipsPerPixel) - left * 3);
+    const float top = wb1->Top();
+    wb1->SetHeight(float(frameGeometry().height() * kTwipsPerPixel) - top - 500);
+}
+
+void Form2::Command2_Click() { wb1->Navigate(shared::SearchUrl); }
+
+void Form2::wb1_StatusTextChange(const QString& text)
+{
+    if (text == QLatin1String("完成")) {
+        setWindowTitle(QStringLiteral("请选择歌曲"));
+        wb1->Stop();
+    } else {
+        setWindowTitle(QStringLiteral("请稍等。。。"));
+    }
+}
+
+void Form2::wb1_CommandStateChange(int, bool) {}
+
+void Form2::wb1_NewWindow2(bool* cancel, const QString& href)
+{
+    *cancel = true;
+    // A window that a script opens without an address has nowhere to go.
+    if (!href.isEmpty())
+        wb1->Navigate(href);
+}
+
+void Form2::wb1_DocumentComplete()
+{
+    if (IsListeningPage(wb1->LocationURL())) {
+        wb1->Navigate(shared::SearchUrl);
+        QPointer<Form2> self(this);
+        MsgBox(QStringLiteral("请勿点击试听 请点击歌曲标题"), vbOKOnly, QStringLiteral("请点击歌曲标题"));
+        // The window may have been closed while the message was shown.
+        if (!self || self->IsUnloaded())
+            return;
+    }
+    const bool listening = IsListeningPage(wb1->LocationURL());
+    const bool song = IsSongPage(wb1->LocationURL());
+    Command1->setEnabled(listening || song);
+}
+
+void Form2::Command1_Click() { wb2->Navigate(PlayerAddressFor(wb1->LocationURL())); }
+
+void Form2::wb2_DocumentComplete()
+{
+    // A document without a body has no text, and so no link in it.
+    const QString text = wb2->HasBody() ? wb2->BodyText() : QString();
+    const PlayerReply reply = ReadPlayerReply(text.toStdU16String());
+    shared::Mp3Path = QString::fromStdU16String(reply.mp3Path);
+    shared::Mp3Dl = QString::fromStdU16String(reply.mp3Dl);
+    if (!IsAcceptedReply(reply))
+        return;
+    forms::Form2().Unload();
+    forms::Form1().Show();
+    forms::Form1()->Text2->setText(QString::fromStdU16String(DirectLink(reply)));
+}
+
+}  // namespace lumiqo
+
+extern "C" Q_DECL_EXPORT lumiqo::SelectionForm* lumiqo_CreateForm2() { return new lumiqo::Form2; }

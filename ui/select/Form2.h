@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/select/SelectionForm.h"
+
+class QLabel;
+class QPushButton;
+
+namespace lumiqo {
+
+// The song selection window: the result list in wb1, the player reply in the
+// tiny wb2, and the buttons to choose a song or go back to the list.
+class Form2 : public SelectionForm {
+    Q_OBJECT
+
+public:
+    Form2();
+
+    void Form_Load() override;
+    void Form_Unload() override;
+
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QLabel* Label1;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Resize();
+    void Command1_Click();
+    void Command2_Click();
+    void wb1_StatusTextChange(const QString& text);
+    void wb1_CommandStateChange(int command, bool enable);
+    void wb1_NewWindow2(bool* cancel, const QString& href);
+    void wb1_DocumentComplete();
+    void wb2_DocumentComplete();
+};
+
+}  // namespace lumiqo
