@@ -16,11 +16,17 @@ Picture::Picture(const QString& resource, Fit fit, QWidget* parent)
 void Picture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (fit_ == Fit::Stretch)
-        painter.drawPixmap(rect(), pixmap_);
-    else
+    if (fit_ == Fit::Natural) {
         painter.drawPixmap(0, 0, pixmap_);
+        return;
+    }
+    // Scaled once per size, with area averaging: a picture shrunk to a fifth
+    // stays clean.
+    if (stretched_.size() != size() * devicePixelRatioF()) {
+        stretched_ = pixmap_.scaled(size() * devicePixelRatioF(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        stretched_.setDevicePixelRatio(devicePixelRatioF());
+    }
+    painter.drawPixmap(0, 0, stretched_);
 }
 
 void Picture::mouseReleaseEvent(QMouseEvent* event)

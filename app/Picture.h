@@ -26,6 +26,7 @@ protected:
 
 private:
     QPixmap pixmap_;
+    QPixmap stretched_;
     Fit fit_;
 };
 

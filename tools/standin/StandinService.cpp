@@ -23,6 +23,7 @@ constexpr Song kSongs[] = {
     {StandinService::kNoHost, u"没有下载主机的歌", false},
     {StandinService::kPlainText, u"纯文本回复的歌", false},
     {StandinService::kSlowReply, u"回复很慢的歌", false},
+    {StandinService::kNoBody, u"回复没有正文的歌", false},
 };
 
 QByteArray Html(const QString& title, const QString& body)
@@ -70,7 +71,7 @@ void StandinService::onReadyRead(QTcpSocket* socket)
     const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
     buffer.clear();
     if (requestLine.size() < 2) {
-        Send(socket, {400, "text/plain", "bad request"});
+        Send(socket, {400, "text/plain", "bad request"}, QString());
         return;
     }
     const QString target = QString::fromLatin1(requestLine[1]);
@@ -81,9 +82,9 @@ void StandinService::onReadyRead(QTcpSocket* socket)
 
     const bool slow = url.path() == QLatin1String("/webmusic/st/getNewMuiseByRid") && playerDelay_ > 0;
     if (slow) {
-        QTimer::singleShot(playerDelay_, socket, [socket, reply] { Send(socket, reply); });
+        QTimer::singleShot(playerDelay_, socket, [this, socket, reply, target] { Send(socket, reply, target); });
     } else {
-        Send(socket, reply);
+        Send(socket, reply, target);
     }
 }
 
@@ -143,6 +144,11 @@ StandinService::Reply StandinService::ListeningPage(int songId) const
 
 StandinService::Reply StandinService::PlayerReply(int songId) const
 {
+    if (songId == kNoBody) {
+        return {200, kHtmlType,
+                "<html><body><p>&lt;mp3path&gt;x.mp3&lt;/mp3path&gt;</p>"
+                "<script>document.body.remove()</script></body></html>"};
+    }
     const QString path = songId == kNoMp3 ? QStringLiteral("lumiqo/%1.wma").arg(songId) : Mp3PathFor(songId);
     const QString host = songId == kNoHost ? QString() : QStringLiteral("<mp3dl>%1</mp3dl>").arg(hostPort());
     const QString reply = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -166,7 +172,7 @@ StandinService::Reply StandinService::Resource(const QString& path) const
     return {200, "audio/mpeg", tone.readAll()};
 }
 
-void StandinService::Send(QTcpSocket* socket, const Reply& reply)
+void StandinService::Send(QTcpSocket* socket, const Reply& reply, const QString& target)
 {
     static const QHash<int, QByteArray> kReasons{{200, "OK"}, {400, "Bad Request"}, {404, "Not Found"},
                                                  {500, "Internal Server Error"}};
@@ -176,6 +182,7 @@ void StandinService::Send(QTcpSocket* socket, const Reply& reply)
     head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
     socket->write(head + reply.body);
     socket->disconnectFromHost();
+    emit replied(target);
 }
 
 }  // namespace lumiqo

@@ -24,6 +24,7 @@ public:
     static constexpr int kNoHost = 1004;        // the reply has no mp3dl field
     static constexpr int kPlainText = 1005;     // an MP3 reply as text/plain
     static constexpr int kSlowReply = 1006;     // the reply waits playerDelay ms
+    static constexpr int kNoBody = 1007;        // an HTML reply whose body is gone
 
     explicit StandinService(QObject* parent = nullptr);
 
@@ -44,6 +45,8 @@ public:
 
 signals:
     void requestServed(const QString& pathAndQuery);
+    // The answer to a request has been written (for a slow reply, after the wait).
+    void replied(const QString& pathAndQuery);
 
 private:
     struct Reply {
@@ -60,7 +63,7 @@ private:
     Reply ListeningPage(int songId) const;
     Reply PlayerReply(int songId) const;
     Reply Resource(const QString& path) const;
-    static void Send(QTcpSocket* socket, const Reply& reply);
+    void Send(QTcpSocket* socket, const Reply& reply, const QString& target);
 
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> pending_;

@@ -1,0 +1,225 @@
+// The window lifecycle, shared instances, message boxes and the failure
+// boundary, on small probe windows that record what happens to them.
+#include "app/Application.h"
+#include "app/Failure.h"
+#include "app/MessageBox.h"
+#include "app/WindowRegistry.h"
+#include "tests/support/GuiTest.h"
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace lumiqo;
+using lumiqo::test::BoxAnswerer;
+
+namespace {
+
+struct Journal {
+    int loads = 0;
+    int unloads = 0;
+    int built = 0;
+};
+
+// A window with one text box that counts its load and unload handlers.
+class ProbeForm : public Form {
+public:
+    ProbeForm(FormClass formClass, Journal& journal) : Form(formClass), journal_(journal), text(new QLineEdit(this))
+    {
+        text->setObjectName(QStringLiteral("text"));
+        resize(200, 100);
+        ++journal_.built;
+    }
+    void Form_Load() override { ++journal_.loads; }
+    void Form_Unload() override { ++journal_.unloads; }
+
+    Journal& journal_;
+    QLineEdit* text;
+};
+
+// An event that a handler fails on.
+class FailingWidget : public QWidget {
+protected:
+    void mousePressEvent(QMouseEvent*) override { throw Failure(521, QStringLiteral("无法打开剪贴板")); }
+};
+
+}  // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private:
+    Journal first_;
+    Journal second_;
+    QSignalSpy* allUnloaded_ = nullptr;
+
+    SharedForm<ProbeForm> First() { return SharedForm<ProbeForm>(WindowRegistry::Slot(FormClass::QQ)); }
+    SharedForm<ProbeForm> Second() { return SharedForm<ProbeForm>(WindowRegistry::Slot(FormClass::weixin)); }
+
+private slots:
+    void initTestCase()
+    {
+        WindowRegistry::SetFactory(FormClass::QQ, [this] { return new ProbeForm(FormClass::QQ, first_); });
+        WindowRegistry::SetFactory(FormClass::weixin, [this] { return new ProbeForm(FormClass::weixin, second_); });
+        allUnloaded_ = new QSignalSpy(&WindowRegistry::Instance(), &WindowRegistry::allUnloaded);
+    }
+
+    void cleanup()
+    {
+        First().Unload();
+        Second().Unload();
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        first_ = {};
+        second_ = {};
+        allUnloaded_->clear();
+    }
+
+    void reachingCreatesWithoutLoading()
+    {
+        QCOMPARE(WindowRegistry::Slot(FormClass::kongjian).state(), FormSlot::State::Created);
+        QCOMPARE(First().state(), FormSlot::State::Created);
+        QCOMPARE(first_.built, 0);
+        // Unloading a window that is not loaded does nothing.
+        First().Unload();
+        QCOMPARE(first_.unloads, 0);
+        QCOMPARE(first_.built, 0);
+    }
+
+    void touchingLoadsHidden()
+    {
+        First()->text->setText(QStringLiteral("x"));
+        QCOMPARE(First().state(), FormSlot::State::Loaded);
+        QCOMPARE(first_.loads, 1);
+        QVERIFY(!First()->isVisible());
+        First()->text->setText(QStringLiteral("y"));
+        QCOMPARE(first_.loads, 1);
+    }
+
+    void showLoadsOnceAndBringsToFront()
+    {
+        First().Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*First()));
+        QCOMPARE(first_.loads, 1);
+        First().Show();
+        QCOMPARE(first_.loads, 1);
+        QCOMPARE(first_.built, 1);
+    }
+
+    void hideKeepsContents()
+    {
+        First().Show();
+        First()->text->setText(QStringLiteral("歌名"));
+        First().Hide();
+        QVERIFY(!First()->isVisible());
+        QCOMPARE(First().state(), FormSlot::State::Loaded);
+        First().Show();
+        QCOMPARE(First()->text->text(), QStringLiteral("歌名"));
+        QCOMPARE(first_.loads, 1);
+    }
+
+    void unloadDestroysAndNextShowBuildsAfresh()
+    {
+        First().Show();
+        First()->text->setText(QStringLiteral("old"));
+        QPointer<ProbeForm> old = &*First();
+        First().Unload();
+        QCOMPARE(first_.unloads, 1);
+        QCOMPARE(First().state(), FormSlot::State::Created);
+        QVERIFY(!old || !old->isVisible());
+        QTRY_VERIFY(old.isNull());
+
+        First().Show();
+        QCOMPARE(first_.loads, 2);
+        QCOMPARE(first_.built, 2);
+        QVERIFY(First()->text->text().isEmpty());
+    }
+
+    void closeBoxUnloads()
+    {
+        First().Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*First()));
+        QPointer<ProbeForm> window = &*First();
+        window->close();
+        QCOMPARE(first_.unloads, 1);
+        QCOMPARE(First().state(), FormSlot::State::Created);
+        QTRY_VERIFY(window.isNull());
+    }
+
+    void endsWhenLastWindowUnloads()
+    {
+        First().Show();
+        Second().Show();
+        First().Hide();
+        Second().Unload();
+        // A hidden window is still loaded, so the application goes on.
+        QCOMPARE(allUnloaded_->count(), 0);
+        First().Unload();
+        QCOMPARE(allUnloaded_->count(), 1);
+    }
+
+    void messageBoxStyles_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QMessageBox::StandardButton>("press");
+        QTest::addColumn<QString>("shownTitle");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<int>("answer");
+        const QStringList ok{QStringLiteral("确定")};
+        const QStringList yesNo{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")};
+        QTest::newRow("OK, no title") << vbOKOnly << QString() << QMessageBox::Ok << AppTitle() << ok << vbOK;
+        QTest::newRow("yes") << vbYesNo << QStringLiteral("警告") << QMessageBox::Yes << QStringLiteral("警告") << yesNo
+                             << vbYes;
+        QTest::newRow("no") << vbYesNo << QStringLiteral("警告") << QMessageBox::No << QStringLiteral("警告") << yesNo
+                            << vbNo;
+    }
+
+    void messageBoxStyles()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, title);
+        QFETCH(QMessageBox::StandardButton, press);
+        BoxAnswerer answerer(press);
+        QTEST(MsgBox(QStringLiteral("文本"), style, title), "answer");
+        QCOMPARE(answerer.boxes().size(), 1u);
+        const test::SeenBox& box = answerer.boxes().front();
+        QCOMPARE(box.text, QStringLiteral("文本"));
+        QTEST(box.title, "shownTitle");
+        QFETCH(QStringList, buttons);
+        QCOMPARE(QSet<QString>(box.buttons.begin(), box.buttons.end()), QSet<QString>(buttons.begin(), buttons.end()));
+        QVERIFY(!box.hasIcon);
+    }
+
+    void yesIsTheDefaultButton()
+    {
+        // Enter answers the box with its default button.
+        QTimer::singleShot(100, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(MsgBox(QStringLiteral("?"), vbYesNo), vbYes);
+    }
+
+    void failureIsReportedAndEndsTheApplication()
+    {
+        FailingWidget widget;
+        widget.resize(100, 100);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        BoxAnswerer answerer;
+        QEventLoop loop;
+        QTimer::singleShot(0, &widget, [&widget] { QTest::mouseClick(&widget, Qt::LeftButton); });
+        // The failure ends the running event loop with the failure exit code.
+        QCOMPARE(loop.exec(), Application::kFailureExitCode);
+        QCOMPARE(answerer.boxes().size(), 1u);
+        QVERIFY(answerer.boxes().front().text.contains(QStringLiteral("521")));
+        QVERIFY(answerer.boxes().front().text.contains(QStringLiteral("无法打开剪贴板")));
+        QCOMPARE(answerer.boxes().front().title, AppTitle());
+    }
+};
+
+LUMIQO_GUI_TEST_MAIN(ShellTest)
+#include "ShellTest.moc"

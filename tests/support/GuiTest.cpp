@@ -1,0 +1,68 @@
+#include "tests/support/GuiTest.h"
+
+#include "app/Application.h"
+#include "app/Fonts.h"
+#include "app/Startup.h"
+#include "ui/Forms.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+namespace lumiqo::test {
+
+int RunGuiTest(int argc, char** argv, QObject* testObject)
+{
+    PrepareStartup();
+    Application app(argc, argv);
+    InstallFonts();
+    RegisterWindows();
+    return QTest::qExec(testObject, argc, argv);
+}
+
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void SaveScreenshot(QWidget* window, const QString& name)
+{
+    const QDir dir(QStringLiteral(LUMIQO_SCREENSHOT_DIR));
+    dir.mkpath(QStringLiteral("."));
+    // From the screen, not from the widget: what the display really shows,
+    // browser panes included.
+    const QRect frame = window->frameGeometry();
+    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    QVERIFY2(shot.save(dir.filePath(name + QStringLiteral(".png"))), qPrintable(name));
+}
+
+BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer) : answer_(answer)
+{
+    connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::Poll);
+    timer_.start(20);
+}
+
+void BoxAnswerer::Poll()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    SeenBox seen;
+    seen.text = box->text();
+    seen.title = box->windowTitle();
+    seen.hasIcon = box->icon() != QMessageBox::NoIcon;
+    for (QAbstractButton* button : box->buttons())
+        seen.buttons << button->text();
+    boxes_.push_back(seen);
+    QAbstractButton* button = box->button(answer_);
+    if (!button)
+        button = box->buttons().value(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+}  // namespace lumiqo::test

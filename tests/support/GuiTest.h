@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <vector>
+
+class QWidget;
+
+namespace lumiqo::test {
+
+// Runs a Qt Test object inside the application object the program itself
+// uses, with its fonts and windows set up as at start-up.
+int RunGuiTest(int argc, char** argv, QObject* testObject);
+
+// Types text into a widget key by key, Chinese characters included.
+void TypeText(QWidget* widget, const QString& text);
+
+// Saves a picture of a window as it is on the screen, under the build folder.
+void SaveScreenshot(QWidget* window, const QString& name);
+
+// A message box as the user saw it.
+struct SeenBox {
+    QString text;
+    QString title;
+    QStringList buttons;
+    bool hasIcon = false;
+};
+
+// Answers every application-modal message box that appears while it lives,
+// pressing the given button with the mouse, and records what each box showed.
+class BoxAnswerer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok);
+
+    const std::vector<SeenBox>& boxes() const { return boxes_; }
+
+private:
+    void Poll();
+
+    QMessageBox::StandardButton answer_;
+    QTimer timer_;
+    std::vector<SeenBox> boxes_;
+};
+
+}  // namespace lumiqo::test
+
+#define LUMIQO_GUI_TEST_MAIN(TestClass)                          \
+    int main(int argc, char** argv)                              \
+    {                                                            \
+        TestClass test;                                          \
+        return lumiqo::test::RunGuiTest(argc, argv, &test);      \
+    }

@@ -1,0 +1,238 @@
+// The main window as the user first meets it: placement, layout, fonts, tab
+// order, pictures, and the search command's checks before any browsing.
+#include "app/MessageBox.h"
+#include "app/Picture.h"
+#include "app/SharedState.h"
+#include "platform/MediaPlayer.h"
+#include "tests/support/GuiTest.h"
+#include "ui/Forms.h"
+#include "ui/main/Form1.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace lumiqo;
+using lumiqo::test::BoxAnswerer;
+
+namespace {
+
+bool IsCjkFace(const QString& family)
+{
+    return family.contains(QLatin1String("CJK")) || family.startsWith(QLatin1String("AR PL"));
+}
+
+bool WebEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    Form1* form() { return &*forms::Form1(); }
+    QWidget* control(const QString& name) { return form()->findChild<QWidget*>(name); }
+
+private slots:
+    void initTestCase()
+    {
+        // As at start-up.
+        forms::Form1().Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form()));
+    }
+
+    void startsWithOnlyTheMainWindowAndNoBrowserEngine()
+    {
+        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+        QVERIFY(!WebEngineLoaded());
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1);
+    }
+
+    void window()
+    {
+        QCOMPARE(form()->windowTitle(), QStringLiteral("Lumiqo 可免费添加QQ背景音乐"));
+        QCOMPARE(form()->geometry(), QRect(478, 185, 556, 337));
+        QCOMPARE(form()->minimumSize(), QSize(556, 337));
+        QCOMPARE(form()->maximumSize(), QSize(556, 337));
+        const Qt::WindowFlags flags = form()->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!form()->windowIcon().isNull());
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char* name, const char* parent, QRect twips, const QString& text = QString()) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << twips << text;
+        };
+        row("Frame1", "Form1", {120, 120, 8175, 4815}, QStringLiteral("主界面"));
+        row("Frame2", "Frame1", {120, 240, 7935, 975}, QStringLiteral("音乐搜索"));
+        row("Label1", "Frame2", {600, 360, 1455, 255}, QStringLiteral("请输入歌名："));
+        row("Text1", "Frame2", {2160, 240, 3615, 495}, QString());
+        row("Command1", "Frame2", {6120, 240, 1335, 495}, QStringLiteral("确定"));
+        row("Frame3", "Frame1", {120, 1320, 7815, 1575}, QStringLiteral("歌曲链接生成"));
+        row("Text2", "Frame3", {120, 360, 7575, 495}, QString());
+        row("Command2", "Frame3", {720, 960, 2295, 495}, QStringLiteral("清空"));
+        row("Command3", "Frame3", {4800, 960, 2535, 495}, QStringLiteral("一键复制"));
+        row("Frame4", "Frame1", {120, 3120, 3615, 1575}, QStringLiteral("生成链接完成后试听"));
+        row("wm1", "Frame4", {120, 840, 3375, 615});
+        row("Command4", "Frame4", {240, 240, 3135, 420}, QStringLiteral("试听"));
+        row("Frame5", "Frame1", {4200, 3120, 3735, 1575}, QStringLiteral("作者信息"));
+        row("Label3", "Frame5", {120, 1200, 1215, 255}, QStringLiteral("作者：小鹿"));
+        row("Label2", "Frame5", {1320, 1200, 1095, 255}, QStringLiteral("版本 1.0"));
+        row("Image1", "Frame5", {240, 360, 705, 660});
+        row("Image2", "Frame5", {1080, 240, 975, 855});
+        row("Image3", "Frame5", {2160, 120, 1455, 1335});
+    }
+
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        QWidget* widget = control(name);
+        QVERIFY2(widget, qPrintable(name));
+        QTEST(widget->parentWidget()->objectName(), "parent");
+        QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+        QVERIFY(widget->isVisible());
+        QVERIFY(widget->isEnabled());
+        QFETCH(QString, text);
+        if (auto* frame = qobject_cast<QGroupBox*>(widget))
+            QCOMPARE(frame->title(), text);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), text);
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            QCOMPARE(button->text(), text);
+        else if (auto* box = qobject_cast<QLineEdit*>(widget))
+            QCOMPARE(box->text(), text);
+    }
+
+    void buildNoteEndsBeforeTheHelpPicture()
+    {
+        // Image3 covers the right end of Label2's box; the note must end before it.
+        const int textWidth = form()->Label2->fontMetrics().horizontalAdvance(form()->Label2->text());
+        QVERIFY(form()->Label2->x() + textWidth <= form()->Image3->x());
+        const int creditWidth = form()->Label3->fontMetrics().horizontalAdvance(form()->Label3->text());
+        QVERIFY(creditWidth <= form()->Label3->width());
+        // Image3 lies in front of Label2.
+        const QPoint overlap = form()->Label2->geometry().topRight() - QPoint(2, -2);
+        QCOMPARE(form()->Frame5->childAt(overlap), form()->Image3);
+    }
+
+    void fonts()
+    {
+        const QFont text1 = form()->Text1->font();
+        QCOMPARE(text1.family(), QStringLiteral("幼圆"));
+        QCOMPARE(text1.pointSizeF(), 15.75);
+        QCOMPARE(text1.weight(), QFont::Bold);
+        const QFont label1 = form()->Label1->font();
+        QCOMPARE(label1.family(), QStringLiteral("宋体"));
+        QCOMPARE(label1.pointSizeF(), 10.5);
+        QCOMPARE(label1.weight(), QFont::Normal);
+        QCOMPARE(form()->Command1->font().pointSizeF(), 9.0);
+        // Names that are not installed resolve to installed Chinese faces.
+        for (QWidget* widget : {control("Text1"), control("Label1"), control("Command1"), control("Frame3")}) {
+            const QString family = QFontInfo(widget->font()).family();
+            QVERIFY2(IsCjkFace(family), qPrintable(widget->objectName() + QLatin1String(": ") + family));
+        }
+    }
+
+    void tabOrder()
+    {
+        form()->activateWindow();
+        QTRY_VERIFY(form()->isActiveWindow());
+        form()->Command1->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, QStringList({"Text2", "Command2", "Command3", "wm1", "Command4", "Text1"}));
+    }
+
+    void picturesFillTheirBoxes()
+    {
+        for (Picture* picture : {form()->Image1, form()->Image2, form()->Image3}) {
+            QVERIFY(!picture->pixmap().isNull());
+            const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage expected = picture->pixmap()
+                                        .toImage()
+                                        .scaled(picture->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                        .convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), picture->size());
+            int far = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+                    if (qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 90)
+                        ++far;
+                }
+            }
+            QVERIFY2(far < shown.width() * shown.height() / 50, qPrintable(picture->objectName()));
+        }
+    }
+
+    void playerStartsEmpty()
+    {
+        QVERIFY(form()->wm1->URL().isEmpty());
+        QCOMPARE(form()->wm1->volume(), 50);
+        QCOMPARE(form()->wm1->playState(), MediaPlayer::PlayState::Stopped);
+    }
+
+    void anyMouseButtonEmptiesText1_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers();
+        QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers();
+        QTest::newRow("middle with shift") << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+
+    void anyMouseButtonEmptiesText1()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        form()->Text1->setFocus();
+        test::TypeText(form()->Text1, QStringLiteral("晴天"));
+        QCOMPARE(form()->Text1->text(), QStringLiteral("晴天"));
+        QTest::mousePress(form()->Text1, button, modifiers, QPoint(200, 10));
+        QVERIFY(form()->Text1->text().isEmpty());
+        QTest::mouseRelease(form()->Text1, button, {}, QPoint(200, 10));
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+    }
+
+    void emptyNameIsRefused()
+    {
+        form()->Text1->clear();
+        shared::SearchUrl = QStringLiteral("http://previous");
+        BoxAnswerer answerer;
+        QTest::mouseClick(form()->Command1, Qt::LeftButton);
+        QCOMPARE(answerer.boxes().size(), 1u);
+        QCOMPARE(answerer.boxes().front().text, QStringLiteral("歌曲名不能为空"));
+        QCOMPARE(answerer.boxes().front().title, AppTitle());
+        QCOMPARE(answerer.boxes().front().buttons, QStringList{QStringLiteral("确定")});
+        QVERIFY(form()->isVisible());
+        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+        QCOMPARE(shared::SearchUrl, QStringLiteral("http://previous"));
+        QVERIFY(!WebEngineLoaded());
+    }
+
+    void screenshot() { test::SaveScreenshot(form(), QStringLiteral("main-window")); }
+};
+
+LUMIQO_GUI_TEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
