@@ -70,6 +70,8 @@ private slots:
         QVERIFY(!form()->windowIcon().isNull());
     }
 
+    void screenshot() { test::SaveScreenshot(form(), QStringLiteral("main-window")); }
+
     void controls_data()
     {
         QTest::addColumn<QString>("name");
@@ -230,8 +232,6 @@ private slots:
         QCOMPARE(shared::SearchUrl, QStringLiteral("http://previous"));
         QVERIFY(!WebEngineLoaded());
     }
-
-    void screenshot() { test::SaveScreenshot(form(), QStringLiteral("main-window")); }
 };
 
 LUMIQO_GUI_TEST_MAIN(MainWindowTest)
