@@ -37,7 +37,18 @@ void SaveScreenshot(QWidget* window, const QString& name)
     // From the screen, not from the widget: what the display really shows,
     // browser panes included.
     const QRect frame = window->frameGeometry();
-    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    auto grab = [&] { return window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()); };
+    // Wait for the display to settle: browser panes paint a little later.
+    QImage shot = grab().toImage();
+    QTest::qWaitFor(
+        [&] {
+            QTest::qWait(150);
+            const QImage next = grab().toImage();
+            const bool settled = next == shot;
+            shot = next;
+            return settled;
+        },
+        3000);
     QVERIFY2(shot.save(dir.filePath(name + QStringLiteral(".png"))), qPrintable(name));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/select/Form2.h"
 
 #include "app/Endpoints.h"
+#include "app/FittedLabel.h"
 #include "app/Fonts.h"
 #include "app/MessageBox.h"
 #include "app/SharedState.h"
@@ -30,14 +31,12 @@ Form2::Form2()
     setGeometry(TwipsRect(3510, 840, 11940, 8700));
 
     // Back to front, so that each control lies in front of those before it.
-    Label1 = new QLabel(QStringLiteral("点击下方歌曲名 请勿点击试听 。 进入后如听见音乐 则点击选择完毕 如若没有 "
+    Label1 = new FittedLabel(QStringLiteral("点击下方歌曲名 请勿点击试听 。 进入后如听见音乐 则点击选择完毕 如若没有 "
                                        "请点击重新选择"),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(TwipsRect(4680, 120, 7095, 615));
     Label1->setFont(LayoutFont(QStringLiteral("隶书"), 14.25, true));
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Command1 = new QPushButton(QStringLiteral("选择完毕"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -95,7 +94,7 @@ void Form2::Command2_Click() { wb1->Navigate(shared::SearchUrl); }
 
 void Form2::wb1_StatusTextChange(const QString& text)
 {
-    if (text == QLatin1String("完成")) {
+    if (text == QStringLiteral("完成")) {
         setWindowTitle(QStringLiteral("请选择歌曲"));
         wb1->Stop();
     } else {

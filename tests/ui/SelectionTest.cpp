@@ -1,0 +1,376 @@
+// The search and the selection window end to end: real pages from the
+// stand-in service in real browser panes, clicked with the mouse.
+#include "app/Endpoints.h"
+#include "app/MessageBox.h"
+#include "app/SharedState.h"
+#include "platform/WebEngineBrowser.h"
+#include "tests/support/GuiTest.h"
+#include "tools/standin/StandinService.h"
+#include "ui/Forms.h"
+#include "ui/main/Form1.h"
+#include "ui/select/Form2.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace lumiqo;
+using lumiqo::test::BoxAnswerer;
+
+namespace {
+
+constexpr int kLoadTimeout = 30000;
+
+Form1* MainWindow() { return &*forms::Form1(); }
+
+// The loaded selection window, or nullptr; never loads one.
+Form2* SelectionWindow()
+{
+    return forms::Form2().IsLoaded() ? dynamic_cast<Form2*>(&*forms::Form2()) : nullptr;
+}
+
+WebEngineBrowser* Pane(WebBrowser* browser) { return static_cast<WebEngineBrowser*>(browser); }
+
+// Clicks an element of the page in the pane with a real mouse click.
+bool ClickElement(WebBrowser* browser, const QString& elementId)
+{
+    QWebEngineView* view = Pane(browser)->view();
+    QVariant rect;
+    bool done = false;
+    // The id is one of the stand-in's fixed element ids.
+    view->page()->runJavaScript(
+        QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                       "return [r.left+r.width/2, r.top+r.height/2];})()")
+            .arg(elementId),
+        [&](const QVariant& result) {
+            rect = result;
+            done = true;
+        });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return false;
+    const QVariantList centre = rect.toList();
+    if (centre.size() != 2)
+        return false;
+    const QPoint at(centre[0].toInt(), centre[1].toInt());
+    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    return true;
+}
+
+}  // namespace
+
+class SelectionTest : public QObject {
+    Q_OBJECT
+
+private:
+    StandinService service_;
+
+    void Listen()
+    {
+        QVERIFY(service_.listen());
+        const std::u16string host = service_.hostPort().toStdU16String();
+        UseEndpoints(ServiceEndpoints::ForHosts(host, host));
+    }
+
+    QString Link(int songId) const
+    {
+        return QStringLiteral("http://%1/resource/%2").arg(service_.hostPort(), StandinService::Mp3PathFor(songId));
+    }
+
+    // Types a name and presses "确定"; returns once the result list is shown.
+    void Search(const QString& name)
+    {
+        Form1* form1 = MainWindow();
+        form1->Text1->clear();
+        test::TypeText(form1->Text1, name);
+        QTest::mouseClick(form1->Command1, Qt::LeftButton);
+        QVERIFY(SelectionWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(SelectionWindow()));
+        QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
+    }
+
+    // Clicks a link of the shown page and waits for the page it leads to.
+    void OpenLink(const QString& elementId, const QString& expectedPath)
+    {
+        Form2* form2 = SelectionWindow();
+        QSignalSpy complete(form2->wb1, &WebBrowser::DocumentComplete);
+        QVERIFY(ClickElement(form2->wb1, elementId));
+        QTRY_VERIFY_WITH_TIMEOUT(form2->wb1->LocationURL().endsWith(expectedPath), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(complete.count() > 0, kLoadTimeout);
+    }
+
+    // Opens a song's page and presses "选择完毕"; returns once its reply is read.
+    void Choose(int songId)
+    {
+        OpenLink(QStringLiteral("song-%1").arg(songId), QStringLiteral("/yinyue/%1").arg(songId));
+        Form2* form2 = SelectionWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(form2->Command1->isEnabled(), kLoadTimeout);
+        QSignalSpy reply(form2->wb2, &WebBrowser::DocumentComplete);
+        QTest::mouseClick(form2->Command1, Qt::LeftButton);
+        QVERIFY(reply.wait(kLoadTimeout));
+    }
+
+    void CloseSelection()
+    {
+        if (Form2* form2 = SelectionWindow())
+            form2->close();
+        QVERIFY(!forms::Form2().IsLoaded());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Listen();
+        forms::Form1().Show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainWindow()));
+    }
+
+    void cleanup() { CloseSelection(); }
+
+    void freshSelectionWindowLayout()
+    {
+        QVERIFY(shared::SearchUrl.isEmpty());
+        forms::Form1().Hide();
+        forms::Form2().Show();
+        Form2* form2 = SelectionWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(form2));
+        QCOMPARE(form2->windowTitle(), QStringLiteral("歌曲选择页面"));
+        QCOMPARE(form2->geometry(), QRect(234, 56, 796, 580));
+        QVERIFY(form2->windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(form2->Command1->text(), QStringLiteral("选择完毕"));
+        QCOMPARE(form2->Command1->geometry(), QRect(16, 8, 121, 33));
+        QVERIFY(!form2->Command1->isEnabled());
+        QCOMPARE(form2->Command2->text(), QStringLiteral("返回列表重新选择"));
+        QCOMPARE(form2->Command2->geometry(), QRect(160, 8, 121, 33));
+        QVERIFY(form2->Command2->isEnabled());
+        QCOMPARE(form2->focusWidget(), form2->Command2);
+        QCOMPARE(form2->wb2->geometry(), QRect(784, 8, 2, 2));
+        QVERIFY(form2->wb2->isVisible());
+        // Placed by the resize handler: left 100 and top 720 twips, snapped.
+        QCOMPARE(form2->wb1->geometry(), QRect(7, 48, 796 - 21, 499));
+
+        QLabel* label = form2->Label1;
+        QCOMPARE(label->text(), QStringLiteral("点击下方歌曲名 请勿点击试听 。 进入后如听见音乐 则点击选择完毕 如若没有 "
+                                               "请点击重新选择"));
+        QCOMPARE(label->geometry(), QRect(312, 8, 473, 41));
+        QCOMPARE(label->font().family(), QStringLiteral("隶书"));
+        QCOMPARE(label->font().pointSizeF(), 14.25);
+        QCOMPARE(label->font().weight(), QFont::Bold);
+        QVERIFY(QFontInfo(label->font()).family().startsWith(QLatin1String("AR PL")));
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000),
+                                                              Qt::TextWordWrap, label->text());
+        QVERIFY2(needed.height() <= label->height() + 2, qPrintable(QString::number(needed.height())));
+        QVERIFY(needed.height() > label->fontMetrics().height());  // two lines, not one
+        test::SaveScreenshot(form2, QStringLiteral("selection-window-empty"));
+    }
+
+    void resizeKeepsTheListFillingTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("paneSize");
+        QTest::newRow("smaller") << QSize(300, 200) << QSize(300 - 21, 119);
+        QTest::newRow("larger") << QSize(1000, 700) << QSize(1000 - 21, 619);
+        // Too small for the pane: it shrinks to nothing instead of failing.
+        QTest::newRow("tiny") << QSize(12, 60) << QSize(0, 0);
+    }
+
+    void resizeKeepsTheListFillingTheWindow()
+    {
+        forms::Form1().Hide();
+        forms::Form2().Show();
+        Form2* form2 = SelectionWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(form2));
+        QFETCH(QSize, size);
+        form2->resize(size);
+        QTRY_COMPARE(form2->size(), size);
+        QCOMPARE(form2->wb1->pos(), QPoint(7, 48));
+        QTEST(form2->wb1->size(), "paneSize");
+        QCOMPARE(form2->wb2->geometry(), QRect(784, 8, 2, 2));
+        QCOMPARE(form2->Command1->geometry(), QRect(16, 8, 121, 33));
+    }
+
+    void wholeRoad()
+    {
+        Form1* form1 = MainWindow();
+        const QString name = QStringLiteral("周杰伦 & 晴天");
+        Search(name);
+        QVERIFY(!form1->isVisible());
+        QCOMPARE(service_.lastKey(), name);
+        QCOMPARE(shared::SearchUrl, SearchAddressFor(name));
+        QVERIFY(shared::SearchUrl.endsWith(QStringLiteral("%E5%91%A8%E6%9D%B0%E4%BC%A6%20%26%20%E6%99%B4%E5%A4%A9")));
+        QVERIFY(!SelectionWindow()->Command1->isEnabled());
+        test::SaveScreenshot(SelectionWindow(), QStringLiteral("selection-window-list"));
+
+        QPointer<Form2> form2 = SelectionWindow();
+        Choose(StandinService::kSong);
+        QTRY_VERIFY(form1->isVisible());
+        QCOMPARE(form1->Text2->text(), Link(StandinService::kSong));
+        QCOMPARE(form1->Text1->text(), name);
+        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+        QTRY_VERIFY(form2.isNull());
+        QCOMPARE(shared::Mp3Dl, service_.hostPort());
+        QCOMPARE(shared::Mp3Path, StandinService::Mp3PathFor(StandinService::kSong));
+        test::SaveScreenshot(form1, QStringLiteral("main-window-with-link"));
+    }
+
+    void acceptedReplies_data()
+    {
+        QTest::addColumn<int>("songId");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("text/plain reply") << int(StandinService::kPlainText) << Link(StandinService::kPlainText);
+        QTest::newRow("no mp3dl field") << int(StandinService::kNoHost)
+                                        << QStringLiteral("http:///resource/") +
+                                               StandinService::Mp3PathFor(StandinService::kNoHost);
+    }
+
+    void acceptedReplies()
+    {
+        QFETCH(int, songId);
+        Search(QStringLiteral("晴天"));
+        Choose(songId);
+        QTRY_VERIFY(MainWindow()->isVisible());
+        QTEST(MainWindow()->Text2->text(), "link");
+        QVERIFY(!forms::Form2().IsLoaded());
+    }
+
+    void refusedReplies_data()
+    {
+        QTest::addColumn<int>("songId");
+        QTest::addColumn<QString>("mp3Path");
+        QTest::newRow("path without .mp3") << int(StandinService::kNoMp3) << QStringLiteral("lumiqo/1003.wma");
+        QTest::newRow("document without body") << int(StandinService::kNoBody) << QString();
+    }
+
+    void refusedReplies()
+    {
+        QFETCH(int, songId);
+        MainWindow()->Text2->setText(QStringLiteral("earlier link"));
+        Search(QStringLiteral("晴天"));
+        Choose(songId);
+        // Nothing happens: the window stays on the song page for another try.
+        QVERIFY(forms::Form2().IsLoaded());
+        QVERIFY(SelectionWindow()->isVisible());
+        QVERIFY(!MainWindow()->isVisible());
+        QVERIFY(SelectionWindow()->wb1->LocationURL().endsWith(QStringLiteral("/yinyue/%1").arg(songId)));
+        QTEST(shared::Mp3Path, "mp3Path");
+        QCOMPARE(MainWindow()->Text2->text(), QStringLiteral("earlier link"));
+    }
+
+    void listeningPageSendsBackWithMessage()
+    {
+        Search(QStringLiteral("晴天"));
+        BoxAnswerer answerer;
+        OpenLink(QStringLiteral("listen-%1").arg(StandinService::kSong),
+                 QStringLiteral("/play/MUSIC_%1").arg(StandinService::kSong));
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes().size(), 1u, kLoadTimeout);
+        QCOMPARE(answerer.boxes().front().text, QStringLiteral("请勿点击试听 请点击歌曲标题"));
+        QCOMPARE(answerer.boxes().front().title, QStringLiteral("请点击歌曲标题"));
+        QCOMPARE(answerer.boxes().front().buttons, QStringList{QStringLiteral("确定")});
+        QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!SelectionWindow()->Command1->isEnabled(), kLoadTimeout);
+        QCOMPARE(answerer.boxes().size(), 1u);
+    }
+
+    void nameWithPageMarkersIsAnOrdinaryList()
+    {
+        BoxAnswerer answerer;
+        Search(QStringLiteral("MUSIC yinyue"));
+        QCOMPARE(service_.lastKey(), QStringLiteral("MUSIC yinyue"));
+        QTest::qWait(300);  // any message would have come with the completed list
+        QVERIFY(answerer.boxes().empty());
+        QVERIFY(!SelectionWindow()->Command1->isEnabled());
+    }
+
+    void newWindowLinkOpensInTheList()
+    {
+        Search(QStringLiteral("稻香"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSongNewWindow),
+                 QStringLiteral("/yinyue/%1").arg(StandinService::kSongNewWindow));
+        QTRY_VERIFY(SelectionWindow()->Command1->isEnabled());
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1);
+    }
+
+    void backToTheList()
+    {
+        Search(QStringLiteral("晴天"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        QTest::mouseClick(SelectionWindow()->Command2, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!SelectionWindow()->Command1->isEnabled(), kLoadTimeout);
+    }
+
+    void closeBoxBringsTheMainWindowBackUnchanged()
+    {
+        MainWindow()->Text2->setText(QStringLiteral("kept link"));
+        Search(QStringLiteral("晴天"));
+        SelectionWindow()->close();
+        QVERIFY(MainWindow()->isVisible());
+        QCOMPARE(MainWindow()->Text1->text(), QStringLiteral("晴天"));
+        QCOMPARE(MainWindow()->Text2->text(), QStringLiteral("kept link"));
+        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+    }
+
+    void nextSearchLoadsAFreshWindow()
+    {
+        Search(QStringLiteral("第一首"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        QPointer<Form2> first = SelectionWindow();
+        first->close();
+        QTRY_VERIFY(first.isNull());
+        const QString previous = shared::SearchUrl;
+        Search(QStringLiteral("第二首"));
+        QVERIFY(SelectionWindow() != nullptr);
+        QVERIFY(!SelectionWindow()->Command1->isEnabled());
+        QCOMPARE(service_.lastKey(), QStringLiteral("第二首"));
+        QVERIFY(shared::SearchUrl != previous);
+    }
+
+    void closedWhileTheReplyIsLoading()
+    {
+        MainWindow()->Text2->setText(QStringLiteral("untouched"));
+        service_.setPlayerDelay(1000);
+        Search(QStringLiteral("晴天"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSlowReply), QStringLiteral("/yinyue/1006"));
+        QTRY_VERIFY(SelectionWindow()->Command1->isEnabled());
+        QTest::mouseClick(SelectionWindow()->Command1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(service_.requests().last().contains(QStringLiteral("MUSIC_1006")), kLoadTimeout);
+        QPointer<Form2> form2 = SelectionWindow();
+        form2->close();
+        QTRY_VERIFY(form2.isNull());
+        // The reply would have arrived by now; it must reach nothing.
+        QTest::qWait(1500);
+        service_.setPlayerDelay(0);
+        QVERIFY(MainWindow()->isVisible());
+        QCOMPARE(MainWindow()->Text2->text(), QStringLiteral("untouched"));
+        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+    }
+
+    void serviceDownLeavesAWayBack()
+    {
+        service_.close();
+        Form1* form1 = MainWindow();
+        form1->Text1->clear();
+        test::TypeText(form1->Text1, QStringLiteral("晴天"));
+        QTest::mouseClick(form1->Command1, Qt::LeftButton);
+        Form2* form2 = SelectionWindow();
+        QVERIFY(form2);
+        QTRY_COMPARE_WITH_TIMEOUT(form2->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
+        QVERIFY(!form2->Command1->isEnabled());
+        QTest::mouseClick(form2->Command2, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(form2->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
+        form2->close();
+        QVERIFY(form1->isVisible());
+        Listen();
+    }
+};
+
+LUMIQO_GUI_TEST_MAIN(SelectionTest)
+#include "SelectionTest.moc"
