@@ -1,0 +1,126 @@
+// The media player bar on the real back end: MP3 over http from the stand-in
+// service, heard through the test's null sink; failing sources end stopped.
+#include "platform/MediaPlayer.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/SinkRecorder.h"
+#include "tools/standin/StandinService.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace lumiqo;
+
+class MediaPlayerTest : public QObject {
+    Q_OBJECT
+
+private:
+    StandinService service_;
+    std::unique_ptr<QWidget> window_;
+    MediaPlayer* player_ = nullptr;
+
+    QString Mp3() const
+    {
+        return QStringLiteral("http://%1/resource/%2").arg(service_.hostPort(), StandinService::Mp3PathFor(1));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(service_.listen());
+        QVERIFY2(!test::SinkRecorder::SinkName().isEmpty(), "no audio sink: run the tests through scripts/test");
+    }
+
+    void init()
+    {
+        window_ = std::make_unique<QWidget>();
+        player_ = new MediaPlayer(window_.get());
+        player_->setGeometry(8, 56, 225, 41);
+        window_->resize(241, 105);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void cleanup() { window_.reset(); }
+
+    void startsEmptyAndCostsNothing()
+    {
+        QVERIFY(player_->URL().isEmpty());
+        QCOMPARE(player_->volume(), 50);
+        QCOMPARE(player_->playState(), MediaPlayer::PlayState::Stopped);
+        QVERIFY(!player_->findChild<QMediaPlayer*>());
+        // Emptying a player that never played makes nothing either.
+        player_->setURL(QString());
+        QVERIFY(!player_->findChild<QMediaPlayer*>());
+        QCOMPARE(player_->size(), QSize(225, 41));
+    }
+
+    void assigningTheUrlPlaysItAudibly()
+    {
+        test::SinkRecorder recorder;
+        QVERIFY(recorder.Start());
+        player_->setURL(Mp3());
+        QCOMPARE(player_->URL(), Mp3());
+        QTRY_COMPARE_WITH_TIMEOUT(player_->playState(), MediaPlayer::PlayState::Playing, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player_->currentPositionMs() > 1000, 10000);
+        const int peak = recorder.StopAndPeak();
+        QVERIFY2(peak > 1000, qPrintable(QStringLiteral("loudest sample %1").arg(peak)));
+        QCOMPARE(player_->findChild<QMediaPlayer*>()->audioOutput()->volume(), 0.5f);
+        test::SaveScreenshot(window_.get(), QStringLiteral("player-playing"));
+    }
+
+    void emptyUrlStopsAndEmpties()
+    {
+        player_->setURL(Mp3());
+        QTRY_COMPARE_WITH_TIMEOUT(player_->playState(), MediaPlayer::PlayState::Playing, 10000);
+        player_->setURL(QString());
+        QTRY_COMPARE(player_->playState(), MediaPlayer::PlayState::Stopped);
+        QVERIFY(player_->URL().isEmpty());
+        QVERIFY(player_->findChild<QMediaPlayer*>()->source().isEmpty());
+    }
+
+    void failingSourcesEndStoppedWithoutDialog_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("404") << QStringLiteral("http://%1/resource/missing.txt").arg(service_.hostPort());
+        QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:1/x.mp3");
+        QTest::newRow("not an address") << QStringLiteral("只是文字");
+    }
+
+    void failingSourcesEndStoppedWithoutDialog()
+    {
+        QFETCH(QString, url);
+        QSignalSpy failed(player_, &MediaPlayer::sourceFailed);
+        player_->setURL(url);
+        QVERIFY(failed.wait(10000));
+        QCOMPARE(player_->playState(), MediaPlayer::PlayState::Stopped);
+        QCOMPARE(player_->stateText(), QStringLiteral("无法播放"));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(QApplication::topLevelWidgets().size(), 1);
+        // A good source afterwards plays again.
+        player_->setURL(Mp3());
+        QTRY_COMPARE_WITH_TIMEOUT(player_->playState(), MediaPlayer::PlayState::Playing, 10000);
+    }
+
+    void barButtonsControlPlayback()
+    {
+        player_->setURL(Mp3());
+        QTRY_COMPARE_WITH_TIMEOUT(player_->playState(), MediaPlayer::PlayState::Playing, 10000);
+        auto buttons = player_->findChildren<QAbstractButton*>();
+        QCOMPARE(buttons.size(), 3);
+        QTest::mouseClick(buttons[1], Qt::LeftButton);  // pause
+        QTRY_COMPARE(player_->playState(), MediaPlayer::PlayState::Paused);
+        QTest::mouseClick(buttons[0], Qt::LeftButton);  // play
+        QTRY_COMPARE(player_->playState(), MediaPlayer::PlayState::Playing);
+        QTest::mouseClick(buttons[2], Qt::LeftButton);  // stop
+        QTRY_COMPARE(player_->playState(), MediaPlayer::PlayState::Stopped);
+    }
+};
+
+LUMIQO_GUI_TEST_MAIN(MediaPlayerTest)
+#include "MediaPlayerTest.moc"

@@ -1,0 +1,195 @@
+// The link commands of the main window: copy, clear and play, with the real
+// clipboard of the display and the real player.
+#include "app/Clipboard.h"
+#include "app/MessageBox.h"
+#include "app/Endpoints.h"
+#include "platform/MediaPlayer.h"
+#include "platform/WebBrowser.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/SinkRecorder.h"
+#include "tools/standin/StandinService.h"
+#include "ui/Forms.h"
+#include "ui/main/Form1.h"
+#include "ui/select/SelectionForm.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace lumiqo;
+using lumiqo::test::BoxAnswerer;
+
+namespace {
+
+// A clipboard that loses what it is given, as one held by another program may.
+class ForgetfulClipboard : public Clipboard {
+public:
+    void Clear() override {}
+    void SetText(const QString&) override {}
+    QString GetText() override { return QStringLiteral("something else"); }
+};
+
+}  // namespace
+
+class LinkCommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    StandinService service_;
+
+    Form1* form() { return &*forms::Form1(); }
+    QString Link() const
+    {
+        return QStringLiteral("http://%1/resource/%2")
+            .arg(service_.hostPort(), StandinService::Mp3PathFor(StandinService::kSong));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(service_.listen());
+        const std::u16string host = service_.hostPort().toStdU16String();
+        UseEndpoints(ServiceEndpoints::ForHosts(host, host));
+        forms::Form1().Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form()));
+    }
+
+    void copyRefusesWhatIsNoMp3Link_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("upper-case suffix") << QStringLiteral("http://h/resource/a.MP3");
+        QTest::newRow("trailing space") << QStringLiteral("http://h/resource/a.mp3 ");
+        QTest::newRow("shorter than the suffix") << QStringLiteral("mp3");
+    }
+
+    void copyRefusesWhatIsNoMp3Link()
+    {
+        QFETCH(QString, text);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        form()->Text2->setText(text);
+        BoxAnswerer answerer;
+        QTest::mouseClick(form()->Command3, Qt::LeftButton);
+        QCOMPARE(answerer.boxes().size(), 1u);
+        QCOMPARE(answerer.boxes().front().text, QStringLiteral("音乐连接有误 请查证"));
+        QCOMPARE(answerer.boxes().front().title, AppTitle());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
+    void copyPutsTheLinkAloneOnTheClipboard_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("link") << QStringLiteral("http://127.0.0.1:8080/resource/lumiqo/1001.mp3");
+        QTest::newRow("just the suffix") << QStringLiteral(".mp3");
+        QTest::newRow("Chinese path") << QStringLiteral("http://h/resource/歌/晴天.mp3");
+    }
+
+    void copyPutsTheLinkAloneOnTheClipboard()
+    {
+        QFETCH(QString, text);
+        auto* rich = new QMimeData;
+        rich->setHtml(QStringLiteral("<b>old</b>"));
+        rich->setText(QStringLiteral("old"));
+        QGuiApplication::clipboard()->setMimeData(rich);
+        form()->Text2->setText(text);
+        BoxAnswerer answerer;
+        QTest::mouseClick(form()->Command3, Qt::LeftButton);
+        QCOMPARE(answerer.boxes().size(), 1u);
+        QCOMPARE(answerer.boxes().front().text, QStringLiteral("音乐连接复制成功"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
+    }
+
+    void copyThatDoesNotTakeIsReportedAsFailure()
+    {
+        ForgetfulClipboard forgetful;
+        Clipboard::ReplaceForTesting(&forgetful);
+        form()->Text2->setText(QStringLiteral("http://h/resource/a.mp3"));
+        BoxAnswerer answerer;
+        QTest::mouseClick(form()->Command3, Qt::LeftButton);
+        Clipboard::ReplaceForTesting(nullptr);
+        QCOMPARE(answerer.boxes().size(), 1u);
+        QCOMPARE(answerer.boxes().front().text, QStringLiteral("音乐连接复制失败 请重试"));
+        QVERIFY(form()->isVisible());
+        QCOMPARE(form()->Text2->text(), QStringLiteral("http://h/resource/a.mp3"));
+    }
+
+    void clearAsksFirst_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QString>("remaining");
+        QTest::newRow("no keeps the link") << QMessageBox::No << QStringLiteral("http://h/resource/a.mp3");
+        QTest::newRow("yes empties it") << QMessageBox::Yes << QString();
+    }
+
+    void clearAsksFirst()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        form()->Text2->setText(Link());
+        form()->wm1->setURL(Link());
+        QTRY_COMPARE_WITH_TIMEOUT(form()->wm1->playState(), MediaPlayer::PlayState::Playing, 10000);
+        form()->Text2->setText(QStringLiteral("http://h/resource/a.mp3"));
+        BoxAnswerer answerer(answer);
+        QTest::mouseClick(form()->Command2, Qt::LeftButton);
+        QCOMPARE(answerer.boxes().size(), 1u);
+        QCOMPARE(answerer.boxes().front().text, QStringLiteral("慎重选择清空"));
+        QCOMPARE(answerer.boxes().front().title, QStringLiteral("警告"));
+        QCOMPARE(answerer.boxes().front().buttons.size(), 2);
+        QTEST(form()->Text2->text(), "remaining");
+        // The player goes on either way.
+        QCOMPARE(form()->wm1->URL(), Link());
+        QCOMPARE(form()->wm1->playState(), MediaPlayer::PlayState::Playing);
+        form()->wm1->setURL(QString());
+    }
+
+    void playWithEmptyTextStopsWithoutFailure()
+    {
+        form()->wm1->setURL(Link());
+        QTRY_COMPARE_WITH_TIMEOUT(form()->wm1->playState(), MediaPlayer::PlayState::Playing, 10000);
+        form()->Text2->clear();
+        QTest::mouseClick(form()->Command4, Qt::LeftButton);
+        QVERIFY(form()->wm1->URL().isEmpty());
+        QTRY_COMPARE(form()->wm1->playState(), MediaPlayer::PlayState::Stopped);
+        QVERIFY(form()->isVisible());
+    }
+
+    // The whole road: resolve a song, copy its link, and hear it.
+    void resolveCopyAndPlay()
+    {
+        form()->Text1->clear();
+        test::TypeText(form()->Text1, QStringLiteral("晴天"));
+        QTest::mouseClick(form()->Command1, Qt::LeftButton);
+        SelectionForm* form2 = &*forms::Form2();
+        QSignalSpy listed(form2->wb1, &WebBrowser::DocumentComplete);
+        QVERIFY(listed.wait(30000));
+        form2->wb1->Navigate(QStringLiteral("http://%1/yinyue/%2").arg(service_.hostPort()).arg(StandinService::kSong));
+        auto* choose = form2->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QTRY_VERIFY_WITH_TIMEOUT(choose->isEnabled(), 30000);
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(form()->isVisible(), 30000);
+        QCOMPARE(form()->Text2->text(), Link());
+
+        {
+            BoxAnswerer answerer;
+            QTest::mouseClick(form()->Command3, Qt::LeftButton);
+            QCOMPARE(answerer.boxes().size(), 1u);
+            QCOMPARE(answerer.boxes().front().text, QStringLiteral("音乐连接复制成功"));
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), Link());
+
+        test::SinkRecorder recorder;
+        QVERIFY(recorder.Start());
+        QTest::mouseClick(form()->Command4, Qt::LeftButton);
+        QCOMPARE(form()->wm1->URL(), Link());
+        QTRY_VERIFY_WITH_TIMEOUT(form()->wm1->currentPositionMs() > 1000, 15000);
+        QVERIFY(recorder.StopAndPeak() > 1000);
+        test::SaveScreenshot(form(), QStringLiteral("main-window-playing"));
+    }
+};
+
+LUMIQO_GUI_TEST_MAIN(LinkCommandsTest)
+#include "LinkCommandsTest.moc"
