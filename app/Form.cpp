@@ -9,7 +9,10 @@ namespace lumiqo {
 
 Form::Form(FormClass formClass) : QWidget(nullptr), formClass_(formClass)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/pictures/icon16.png"));
+    icon.addFile(QStringLiteral(":/pictures/icon.png"));
+    setWindowIcon(icon);
 }
 
 void Form::DetachHandlers()

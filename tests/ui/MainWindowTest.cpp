@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -213,6 +214,14 @@ private slots:
         QTest::mousePress(form()->Text1, button, modifiers, QPoint(200, 10));
         QVERIFY(form()->Text1->text().isEmpty());
         QTest::mouseRelease(form()->Text1, button, {}, QPoint(200, 10));
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+        // Also the second press of a double click.
+        form()->Text1->setText(QStringLiteral("稻香"));
+        QMouseEvent secondPress(QEvent::MouseButtonDblClick, QPointF(200, 10), form()->Text1->mapToGlobal(QPointF(200, 10)),
+                                button, button, modifiers);
+        QApplication::sendEvent(form()->Text1, &secondPress);
+        QVERIFY(form()->Text1->text().isEmpty());
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
     }

@@ -105,7 +105,9 @@ Form1::Form1() : Form(FormClass::Form1)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Text1 && event->type() == QEvent::MouseButtonPress)
+    // The second press of a double click arrives as its own event type.
+    if (watched == Text1 &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         Text1_MouseDown();
     return Form::eventFilter(watched, event);
 }
