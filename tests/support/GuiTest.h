@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -18,6 +19,15 @@ int RunGuiTest(int argc, char** argv, QObject* testObject);
 
 // Types text into a widget key by key, Chinese characters included.
 void TypeText(QWidget* widget, const QString& text);
+
+// The share of pixels, 0 to 1, that two equally sized images have alike
+// within a tolerance summed over the three colour channels.
+double ShareAlike(const QImage& a, const QImage& b, int tolerance = 0);
+
+// How a picture control shows its picture, and how its picture looks when
+// stretched to fill the control's box.
+QImage Shown(QWidget* control);
+QImage StretchedToBox(const QPixmap& picture, const QSize& box);
 
 // Saves a picture of a window as it is on the screen, under the build folder.
 void SaveScreenshot(QWidget* window, const QString& name);

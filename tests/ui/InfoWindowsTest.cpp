@@ -32,16 +32,6 @@ void CloseAll()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The share of pixels that two equally sized pictures have alike.
-double Alike(const QImage& a, const QImage& b)
-{
-    int same = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            same += a.pixel(x, y) == b.pixel(x, y);
-    return double(same) / (a.width() * a.height());
-}
-
 }  // namespace
 
 class InfoWindowsTest : public QObject {
@@ -223,8 +213,8 @@ private slots:
         QCOMPARE(window->Image3->geometry(), QRect(536, 48, 467, 328));
         QCOMPARE(window->Image2->geometry(), Px(0, 3720, 7845, 3795));
         QCOMPARE(window->Image2->pixmap().size(), QSize(891, 261));
-        const QImage natural = window->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(Alike(natural, window->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32)), 1.0);
+        const QImage natural = test::Shown(window->Image1);
+        QCOMPARE(test::ShareAlike(natural, window->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32)), 1.0);
         test::SaveScreenshot(window, QStringLiteral("tutorial-window"));
     }
 
@@ -239,7 +229,7 @@ private slots:
         const QImage screenshotOnly = window->grab(area).toImage();
         window->Label2->show();
         // Between the letters the screenshot shows through; the letters differ.
-        const double alike = Alike(withNote, screenshotOnly);
+        const double alike = test::ShareAlike(withNote, screenshotOnly);
         QVERIFY2(alike > 0.6 && alike < 0.99, qPrintable(QString::number(alike)));
         // The screenshot really is there, not the window's plain background.
         const QColor background = window->palette().color(QPalette::Window);
@@ -277,12 +267,7 @@ private slots:
         QTEST(image->geometry(), "image");
         QTEST(image->pixmap().size(), "picture");
         // The picture fills its box, stretched.
-        const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage expected = image->pixmap()
-                                    .toImage()
-                                    .scaled(image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                    .convertToFormat(QImage::Format_RGB32);
-        QVERIFY(Alike(shown, expected) > 0.95);
+        QVERIFY(test::ShareAlike(test::Shown(image), test::StretchedToBox(image->pixmap(), image->size())) > 0.95);
         test::SaveScreenshot(window, window->objectName() + QStringLiteral("-window"));
     }
 

@@ -170,21 +170,9 @@ private slots:
     {
         for (Picture* picture : {form()->Image1, form()->Image2, form()->Image3}) {
             QVERIFY(!picture->pixmap().isNull());
-            const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            const QImage expected = picture->pixmap()
-                                        .toImage()
-                                        .scaled(picture->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                        .convertToFormat(QImage::Format_RGB32);
-            QCOMPARE(shown.size(), picture->size());
-            int far = 0;
-            for (int y = 0; y < shown.height(); ++y) {
-                for (int x = 0; x < shown.width(); ++x) {
-                    const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
-                    if (qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 90)
-                        ++far;
-                }
-            }
-            QVERIFY2(far < shown.width() * shown.height() / 50, qPrintable(picture->objectName()));
+            const double alike =
+                test::ShareAlike(test::Shown(picture), test::StretchedToBox(picture->pixmap(), picture->size()), 90);
+            QVERIFY2(alike > 0.98, qPrintable(picture->objectName() + QLatin1Char(' ') + QString::number(alike)));
         }
     }
 
