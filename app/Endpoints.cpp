@@ -5,8 +5,7 @@ namespace {
 
 ServiceEndpoints& Current()
 {
-    static ServiceEndpoints endpoints =
-        ServiceEndpoints::ForHosts(u"" LUMIQO_SEARCH_HOST, u"" LUMIQO_PLAYER_HOST);
+    static ServiceEndpoints endpoints = ServiceEndpoints::ForHosts(u"" LUMIQO_SEARCH_HOST, u"" LUMIQO_PLAYER_HOST);
     return endpoints;
 }
 

@@ -5,8 +5,7 @@
 
 namespace lumiqo {
 
-Picture::Picture(const QString& resource, Fit fit, QWidget* parent)
-    : QWidget(parent), pixmap_(resource), fit_(fit)
+Picture::Picture(const QString& resource, Fit fit, QWidget* parent) : QWidget(parent), pixmap_(resource), fit_(fit)
 {
     setFocusPolicy(Qt::NoFocus);
     if (fit_ == Fit::Natural)

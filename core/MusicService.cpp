@@ -91,9 +91,6 @@ bool IsAcceptedReply(const PlayerReply& reply)
     return reply.mp3Path.find(kAcceptedPathMarker) != std::u16string::npos;
 }
 
-std::u16string DirectLink(const PlayerReply& reply)
-{
-    return u"http://" + reply.mp3Dl + u"/resource/" + reply.mp3Path;
-}
+std::u16string DirectLink(const PlayerReply& reply) { return u"http://" + reply.mp3Dl + u"/resource/" + reply.mp3Path; }
 
 }  // namespace lumiqo

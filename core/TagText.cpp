@@ -2,8 +2,8 @@
 
 namespace lumiqo {
 
-std::u16string ExtractTagText(std::u16string_view text, std::u16string_view startMarker,
-                              std::u16string_view endMarker, std::u16string_view separator)
+std::u16string ExtractTagText(std::u16string_view text, std::u16string_view startMarker, std::u16string_view endMarker,
+                              std::u16string_view separator)
 {
     std::u16string result;
     if (startMarker.empty() || endMarker.empty())

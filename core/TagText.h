@@ -9,7 +9,7 @@ namespace lumiqo {
 // it, joined with the separator. Occurrences do not nest, and the search for
 // the next start marker resumes where the end marker begins. An empty marker
 // matches nothing and gives the empty text.
-std::u16string ExtractTagText(std::u16string_view text, std::u16string_view startMarker,
-                              std::u16string_view endMarker, std::u16string_view separator);
+std::u16string ExtractTagText(std::u16string_view text, std::u16string_view startMarker, std::u16string_view endMarker,
+                              std::u16string_view separator);
 
 }  // namespace lumiqo

@@ -154,12 +154,12 @@ MediaPlayer::PlayState MediaPlayer::playState() const
     if (!player_ || failed_)
         return PlayState::Stopped;
     switch (player_->playbackState()) {
-    case QMediaPlayer::PlayingState:
-        return PlayState::Playing;
-    case QMediaPlayer::PausedState:
-        return PlayState::Paused;
-    default:
-        return PlayState::Stopped;
+        case QMediaPlayer::PlayingState:
+            return PlayState::Playing;
+        case QMediaPlayer::PausedState:
+            return PlayState::Paused;
+        default:
+            return PlayState::Stopped;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "ui/Forms.h"
 
+#include "ui/info/QQ.h"
 #include "ui/info/help.h"
 #include "ui/info/kongjian.h"
-#include "ui/info/QQ.h"
 #include "ui/info/weixin.h"
 #include "ui/main/Form1.h"
 #include "ui/select/SelectionForm.h"

@@ -10,10 +10,8 @@ const ServiceEndpoints kEndpoints = ServiceEndpoints::ForHosts(u"search.example"
 
 TEST(MusicServiceTest, PrefixesHoldFixedPathsAndKeys)
 {
-    EXPECT_EQ(kEndpoints.searchAddressPrefix,
-              u"http://search.example/ws/NSearch?type=all&catalog=yueku2016&key=");
-    EXPECT_EQ(kEndpoints.playerAddressPrefix,
-              u"http://player.example:8080/webmusic/st/getNewMuiseByRid?rid=MUSIC_");
+    EXPECT_EQ(kEndpoints.searchAddressPrefix, u"http://search.example/ws/NSearch?type=all&catalog=yueku2016&key=");
+    EXPECT_EQ(kEndpoints.playerAddressPrefix, u"http://player.example:8080/webmusic/st/getNewMuiseByRid?rid=MUSIC_");
 }
 
 TEST(MusicServiceTest, SearchAddressIsPrefixAndEncodedNameOnly)
@@ -39,16 +37,13 @@ TEST_P(PageKindTest, ReadsKindFromAddressWithoutQuery)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageKindTest,
-    testing::Values(
-        PageCase{u"http://h/yinyue/123", false, true},
-        PageCase{u"http://h/play/MUSIC_123", true, false},
-        PageCase{u"http://h/play/music_123", false, false},
-        PageCase{u"http://h/play/Yinyue/1", false, false},
-        PageCase{u"http://h/ws/NSearch?type=all&catalog=yueku2016&key=MUSIC", false, false},
-        PageCase{u"http://h/ws/NSearch?key=yinyue", false, false},
-        PageCase{u"http://h/list#MUSIC", false, false},
-        PageCase{u"http://yinyue.h/MUSIC?x=1", true, true},
-        PageCase{u"", false, false}));
+    testing::Values(PageCase{u"http://h/yinyue/123", false, true}, PageCase{u"http://h/play/MUSIC_123", true, false},
+                    PageCase{u"http://h/play/music_123", false, false},
+                    PageCase{u"http://h/play/Yinyue/1", false, false},
+                    PageCase{u"http://h/ws/NSearch?type=all&catalog=yueku2016&key=MUSIC", false, false},
+                    PageCase{u"http://h/ws/NSearch?key=yinyue", false, false},
+                    PageCase{u"http://h/list#MUSIC", false, false}, PageCase{u"http://yinyue.h/MUSIC?x=1", true, true},
+                    PageCase{u"", false, false}));
 
 struct IdCase {
     std::u16string address;
@@ -65,20 +60,16 @@ TEST_P(SongIdTest, TakesDigitsOfPathOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SongIdTest,
-    testing::Values(
-        IdCase{u"http://h/yinyue/1a2b3?catalog=yueku2016", u"123"},
-        IdCase{u"http://127.0.0.1:8080/yinyue/42", u"42"},
-        IdCase{u"http://h/yinyue/00042", u"42"},
-        IdCase{u"http://h/yinyue/0/0/0/4/2", u"42"},
-        IdCase{u"http://h/yinyue/", u"0"},
-        IdCase{u"http://h/yinyue/000", u"0"},
-        IdCase{u"http://h2016", u"0"},
-        IdCase{u"http://h/yinyue/7#frag99", u"7"},
-        // Full-width digits and other non-ASCII characters are not digits.
-        IdCase{u"http://h/yinyue/\uff11\uff12歌5", u"5"},
-        // Far beyond 32 bits: kept as text, never overflows.
-        IdCase{u"http://h/yinyue/123456789012345678901234567890", u"123456789012345678901234567890"},
-        IdCase{u"", u"0"}));
+    testing::Values(IdCase{u"http://h/yinyue/1a2b3?catalog=yueku2016", u"123"},
+                    IdCase{u"http://127.0.0.1:8080/yinyue/42", u"42"}, IdCase{u"http://h/yinyue/00042", u"42"},
+                    IdCase{u"http://h/yinyue/0/0/0/4/2", u"42"}, IdCase{u"http://h/yinyue/", u"0"},
+                    IdCase{u"http://h/yinyue/000", u"0"}, IdCase{u"http://h2016", u"0"},
+                    IdCase{u"http://h/yinyue/7#frag99", u"7"},
+                    // Full-width digits and other non-ASCII characters are not digits.
+                    IdCase{u"http://h/yinyue/\uff11\uff12歌5", u"5"},
+                    // Far beyond 32 bits: kept as text, never overflows.
+                    IdCase{u"http://h/yinyue/123456789012345678901234567890", u"123456789012345678901234567890"},
+                    IdCase{u"", u"0"}));
 
 TEST(MusicServiceTest, SongIdOfVeryLongAddress)
 {
@@ -110,21 +101,20 @@ TEST_P(ReplyTest, ReadsAcceptsAndLinks)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplyTest,
-    testing::Values(
-        ReplyCase{"normal reply",
-                  u"<?xml version=\"1.0\"?><Song><name>x</name><mp3path>a/b.mp3</mp3path>"
-                  u"<mp3dl>dl.example:81</mp3dl></Song>",
-                  u"a/b.mp3", u"dl.example:81", true, u"http://dl.example:81/resource/a/b.mp3"},
-        ReplyCase{"upper-case extension refused", u"<mp3path>a.MP3</mp3path><mp3dl>h</mp3dl>",
-                  u"a.MP3", u"h", false, u"http://h/resource/a.MP3"},
-        ReplyCase{"no host field still accepted", u"<mp3path>x.mp3</mp3path>", u"x.mp3", u"", true,
-                  u"http:///resource/x.mp3"},
-        ReplyCase{"two path fields joined", u"<mp3path>a</mp3path><mp3path>b.mp3</mp3path><mp3dl>h</mp3dl>",
-                  u"ab.mp3", u"h", true, u"http://h/resource/ab.mp3"},
-        ReplyCase{".mp3 anywhere in the path", u"<mp3path>x.mp3.wma</mp3path>", u"x.mp3.wma", u"", true,
-                  u"http:///resource/x.mp3.wma"},
-        ReplyCase{"nothing escaped or trimmed", u"<mp3path> a b.mp3 </mp3path><mp3dl> h </mp3dl>",
-                  u" a b.mp3 ", u" h ", true, u"http:// h /resource/ a b.mp3 "},
-        ReplyCase{"empty reply", u"", u"", u"", false, u"http:///resource/"}));
+    testing::Values(ReplyCase{"normal reply",
+                              u"<?xml version=\"1.0\"?><Song><name>x</name><mp3path>a/b.mp3</mp3path>"
+                              u"<mp3dl>dl.example:81</mp3dl></Song>",
+                              u"a/b.mp3", u"dl.example:81", true, u"http://dl.example:81/resource/a/b.mp3"},
+                    ReplyCase{"upper-case extension refused", u"<mp3path>a.MP3</mp3path><mp3dl>h</mp3dl>", u"a.MP3",
+                              u"h", false, u"http://h/resource/a.MP3"},
+                    ReplyCase{"no host field still accepted", u"<mp3path>x.mp3</mp3path>", u"x.mp3", u"", true,
+                              u"http:///resource/x.mp3"},
+                    ReplyCase{"two path fields joined", u"<mp3path>a</mp3path><mp3path>b.mp3</mp3path><mp3dl>h</mp3dl>",
+                              u"ab.mp3", u"h", true, u"http://h/resource/ab.mp3"},
+                    ReplyCase{".mp3 anywhere in the path", u"<mp3path>x.mp3.wma</mp3path>", u"x.mp3.wma", u"", true,
+                              u"http:///resource/x.mp3.wma"},
+                    ReplyCase{"nothing escaped or trimmed", u"<mp3path> a b.mp3 </mp3path><mp3dl> h </mp3dl>",
+                              u" a b.mp3 ", u" h ", true, u"http:// h /resource/ a b.mp3 "},
+                    ReplyCase{"empty reply", u"", u"", u"", false, u"http:///resource/"}));
 
 }  // namespace

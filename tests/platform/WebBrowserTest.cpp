@@ -125,7 +125,8 @@ private slots:
         pane_->view()->page()->runJavaScript(
             QStringLiteral("document.getElementById('song-%1').click()").arg(StandinService::kSongNewWindow));
         QVERIFY(newWindow.wait(10000));
-        QCOMPARE(newWindow.first().at(1).toString(), Address(QStringLiteral("/yinyue/%1").arg(StandinService::kSongNewWindow)));
+        QCOMPARE(newWindow.first().at(1).toString(),
+                 Address(QStringLiteral("/yinyue/%1").arg(StandinService::kSongNewWindow)));
         // Nobody opened it, so no page of a second window exists.
         QCOMPARE(pane_->LocationURL(), Address(QStringLiteral("/ws/NSearch?type=all&catalog=yueku2016&key=x")));
     }

@@ -60,9 +60,9 @@ private:
 
 }  // namespace lumiqo::test
 
-#define LUMIQO_GUI_TEST_MAIN(TestClass)                          \
-    int main(int argc, char** argv)                              \
-    {                                                            \
-        TestClass test;                                          \
-        return lumiqo::test::RunGuiTest(argc, argv, &test);      \
+#define LUMIQO_GUI_TEST_MAIN(TestClass)                     \
+    int main(int argc, char** argv)                         \
+    {                                                       \
+        TestClass test;                                     \
+        return lumiqo::test::RunGuiTest(argc, argv, &test); \
     }

@@ -10,10 +10,10 @@ QString SinkRecorder::SinkName() { return qEnvironmentVariable("LUMIQO_TEST_SINK
 
 bool SinkRecorder::Start()
 {
-    parec_.start(QStringLiteral("parec"), {QStringLiteral("--device=") + SinkName() + QStringLiteral(".monitor"),
-                                          QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                                          QStringLiteral("--channels=1"), QStringLiteral("--rate=16000"),
-                                          QStringLiteral("--latency-msec=20")});
+    parec_.start(QStringLiteral("parec"),
+                 {QStringLiteral("--device=") + SinkName() + QStringLiteral(".monitor"), QStringLiteral("--raw"),
+                  QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"), QStringLiteral("--rate=16000"),
+                  QStringLiteral("--latency-msec=20")});
     return parec_.waitForStarted(5000);
 }
 

@@ -101,24 +101,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->windowTitle(), QStringLiteral("帮助"));
         QCOMPARE(window->size(), QSize(658, 360));
-        QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint || window->maximumSize() == QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint ||
+                window->maximumSize() == QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         const struct {
             const char* name;
             QString text;
             QRect rect;
         } labels[] = {
-            {"Label1", QStringLiteral("获取音乐连接的方法：第一步搜索音乐 在弹出的窗口中的列表找到你想要的音乐 点击进去 "),
+            {"Label1",
+             QStringLiteral("获取音乐连接的方法：第一步搜索音乐 在弹出的窗口中的列表找到你想要的音乐 点击进去 "),
              Px(240, 480, 9375, 375)},
-            {"Label2", QStringLiteral("第二步会进入试听页面 如果可以听 就点击选择完毕 如果不是自己想要的 请点击返回列表"),
+            {"Label2",
+             QStringLiteral("第二步会进入试听页面 如果可以听 就点击选择完毕 如果不是自己想要的 请点击返回列表"),
              Px(2040, 840, 8895, 375)},
-            {"Label3", QStringLiteral("第三步如果你点击了选择完毕 而且歌曲正确的话 软件会自动弹出第一个页面 并显示链接"),
+            {"Label3",
+             QStringLiteral("第三步如果你点击了选择完毕 而且歌曲正确的话 软件会自动弹出第一个页面 并显示链接"),
              Px(2040, 1320, 7335, 255)},
-            {"Label4", QStringLiteral("第四步你可以点击主页面上点击试听查看生成的链接是否可用 如果有音乐则说明连接成功"),
+            {"Label4",
+             QStringLiteral("第四步你可以点击主页面上点击试听查看生成的链接是否可用 如果有音乐则说明连接成功"),
              Px(2040, 1680, 7335, 495)},
             {"Label5", QStringLiteral("QQ空间添加背景音乐的方法 点击查看"), Px(1200, 3840, 5175, 495)},
             {"Label6", QStringLiteral("作者：小鹿"), Px(7560, 4080, 1695, 375)},
             {"Label7", QStringLiteral("2016.2.4"), Px(7680, 4680, 2055, 375)},
-            {"Label8", QStringLiteral("如有问题也可在主页面点击QQ微信图标添加二维码联系本人"), Px(2040, 2280, 4815, 375)},
+            {"Label8", QStringLiteral("如有问题也可在主页面点击QQ微信图标添加二维码联系本人"),
+             Px(2040, 2280, 4815, 375)},
             {"Label9", QStringLiteral("本软件调用的是酷我音乐库 如有版权问题请于本人联系"), Px(2040, 2640, 5055, 255)},
             {"Label10", QStringLiteral("本软件不做商业用途 以学习目的制作"), Px(2040, 3120, 4215, 375)},
         };
@@ -193,7 +199,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->windowTitle(), QStringLiteral("QQ空间添加音乐的方法 3步"));
         QCOMPARE(window->size(), QSize(1018, 555));
-        QCOMPARE(window->Label2->text(), QStringLiteral("把链接复制进来 下面的歌曲名 和歌手名随便填一下 点击添加就行了"));
+        QCOMPARE(window->Label2->text(),
+                 QStringLiteral("把链接复制进来 下面的歌曲名 和歌手名随便填一下 点击添加就行了"));
         QCOMPARE(window->Label2->geometry(), Px(9960, 4080, 4575, 1335));
         QCOMPARE(window->Label1->text(), QStringLiteral("就是这么简单 添加QQ空间背景音乐"));
         QCOMPARE(window->Label1->geometry(), Px(8880, 6240, 5895, 1575));
@@ -202,8 +209,8 @@ private slots:
             QCOMPARE(label->font().weight(), QFont::Bold);
             QVERIFY(QFontInfo(label->font()).family().startsWith(QLatin1String("AR PL")));
             // The whole text fits its box.
-            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 2000),
-                                                                  Qt::TextWordWrap, label->text());
+            const QRect needed =
+                label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 2000), Qt::TextWordWrap, label->text());
             QVERIFY2(needed.height() <= label->height(), qPrintable(label->objectName()));
         }
         QCOMPARE(window->Label2->font().pointSizeF(), 15.75);
@@ -214,7 +221,8 @@ private slots:
         QCOMPARE(window->Image2->geometry(), Px(0, 3720, 7845, 3795));
         QCOMPARE(window->Image2->pixmap().size(), QSize(891, 261));
         const QImage natural = test::Shown(window->Image1);
-        QCOMPARE(test::ShareAlike(natural, window->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32)), 1.0);
+        QCOMPARE(test::ShareAlike(natural, window->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32)),
+                 1.0);
         test::SaveScreenshot(window, QStringLiteral("tutorial-window"));
     }
 

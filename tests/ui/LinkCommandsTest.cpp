@@ -1,8 +1,8 @@
 // The link commands of the main window: copy, clear and play, with the real
 // clipboard of the display and the real player.
 #include "app/Clipboard.h"
-#include "app/MessageBox.h"
 #include "app/Endpoints.h"
+#include "app/MessageBox.h"
 #include "platform/MediaPlayer.h"
 #include "platform/WebBrowser.h"
 #include "tests/support/GuiTest.h"

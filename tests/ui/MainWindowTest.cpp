@@ -206,8 +206,8 @@ private slots:
             menu->close();
         // Also the second press of a double click.
         form()->Text1->setText(QStringLiteral("稻香"));
-        QMouseEvent secondPress(QEvent::MouseButtonDblClick, QPointF(200, 10), form()->Text1->mapToGlobal(QPointF(200, 10)),
-                                button, button, modifiers);
+        QMouseEvent secondPress(QEvent::MouseButtonDblClick, QPointF(200, 10),
+                                form()->Text1->mapToGlobal(QPointF(200, 10)), button, button, modifiers);
         QApplication::sendEvent(form()->Text1, &secondPress);
         QVERIFY(form()->Text1->text().isEmpty());
         if (QWidget* menu = QApplication::activePopupWidget())

@@ -30,10 +30,7 @@ constexpr int kLoadTimeout = 30000;
 Form1* MainWindow() { return &*forms::Form1(); }
 
 // The loaded selection window, or nullptr; never loads one.
-Form2* SelectionWindow()
-{
-    return forms::Form2().IsLoaded() ? dynamic_cast<Form2*>(&*forms::Form2()) : nullptr;
-}
+Form2* SelectionWindow() { return forms::Form2().IsLoaded() ? dynamic_cast<Form2*>(&*forms::Form2()) : nullptr; }
 
 WebEngineBrowser* Pane(WebBrowser* browser) { return static_cast<WebEngineBrowser*>(browser); }
 
@@ -157,15 +154,16 @@ private slots:
         QCOMPARE(form2->wb1->geometry(), QRect(7, 48, 796 - 21, 499));
 
         QLabel* label = form2->Label1;
-        QCOMPARE(label->text(), QStringLiteral("点击下方歌曲名 请勿点击试听 。 进入后如听见音乐 则点击选择完毕 如若没有 "
-                                               "请点击重新选择"));
+        QCOMPARE(label->text(),
+                 QStringLiteral("点击下方歌曲名 请勿点击试听 。 进入后如听见音乐 则点击选择完毕 如若没有 "
+                                "请点击重新选择"));
         QCOMPARE(label->geometry(), QRect(312, 8, 473, 41));
         QCOMPARE(label->font().family(), QStringLiteral("隶书"));
         QCOMPARE(label->font().pointSizeF(), 14.25);
         QCOMPARE(label->font().weight(), QFont::Bold);
         QVERIFY(QFontInfo(label->font()).family().startsWith(QLatin1String("AR PL")));
-        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000),
-                                                              Qt::TextWordWrap, label->text());
+        const QRect needed =
+            label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text());
         QVERIFY2(needed.height() <= label->height() + 2, qPrintable(QString::number(needed.height())));
         QVERIFY(needed.height() > label->fontMetrics().height());  // two lines, not one
         test::SaveScreenshot(form2, QStringLiteral("selection-window-empty"));

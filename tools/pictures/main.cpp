@@ -136,16 +136,16 @@ QImage Icon(int size)
     p.setRenderHint(QPainter::Antialiasing);
     const double s = size / 32.0;
     // A window sheet seen slightly from the side, with its shadow behind.
-    const QPolygonF sheet({QPointF(4 * s, 5 * s), QPointF(27 * s, 3 * s), QPointF(27 * s, 26 * s),
-                           QPointF(4 * s, 28 * s)});
+    const QPolygonF sheet(
+        {QPointF(4 * s, 5 * s), QPointF(27 * s, 3 * s), QPointF(27 * s, 26 * s), QPointF(4 * s, 28 * s)});
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(128, 128, 128));
     p.drawPolygon(sheet.translated(2.5 * s, 2.5 * s));
     p.setBrush(Qt::white);
     p.setPen(QPen(QColor(90, 90, 90), 1));
     p.drawPolygon(sheet);
-    const QPolygonF titleBar({QPointF(4 * s, 5 * s), QPointF(27 * s, 3 * s), QPointF(27 * s, 9 * s),
-                              QPointF(4 * s, 11 * s)});
+    const QPolygonF titleBar(
+        {QPointF(4 * s, 5 * s), QPointF(27 * s, 3 * s), QPointF(27 * s, 9 * s), QPointF(4 * s, 11 * s)});
     p.setBrush(kCyan);
     p.drawPolygon(titleBar);
     return image;
@@ -200,8 +200,8 @@ QImage TutorialStep2()
     p.setPen(QColor(40, 40, 40));
     p.setFont(Font(20, true));
     p.drawText(QRect(20, 0, 400, 44), Qt::AlignVCenter, QStringLiteral("背景音乐"));
-    const QStringList tabs{QStringLiteral("我的音乐"), QStringLiteral("添加背景音乐"), QStringLiteral("添加网络背景音乐"),
-                           QStringLiteral("播放设置")};
+    const QStringList tabs{QStringLiteral("我的音乐"), QStringLiteral("添加背景音乐"),
+                           QStringLiteral("添加网络背景音乐"), QStringLiteral("播放设置")};
     p.setFont(Font(17));
     int x = 20;
     for (const QString& tab : tabs) {
@@ -261,9 +261,9 @@ QImage TutorialStep3()
 QImage QrCode(const QString& text, int width, int height)
 {
     QProcess qrencode;
-    qrencode.start(QStringLiteral("qrencode"), {QStringLiteral("-t"), QStringLiteral("PNG"), QStringLiteral("-s"),
-                                                QStringLiteral("1"), QStringLiteral("-m"), QStringLiteral("0"),
-                                                QStringLiteral("-o"), QStringLiteral("-"), text});
+    qrencode.start(QStringLiteral("qrencode"),
+                   {QStringLiteral("-t"), QStringLiteral("PNG"), QStringLiteral("-s"), QStringLiteral("1"),
+                    QStringLiteral("-m"), QStringLiteral("0"), QStringLiteral("-o"), QStringLiteral("-"), text});
     if (!qrencode.waitForFinished() || qrencode.exitCode() != 0) {
         std::fprintf(stderr, "qrencode failed\n");
         std::exit(1);
@@ -296,7 +296,8 @@ int main(int argc, char** argv)
     Save(TutorialStep1(), out, QStringLiteral("step1.jpg"));
     Save(TutorialStep2(), out, QStringLiteral("step2.jpg"));
     Save(TutorialStep3(), out, QStringLiteral("step3.jpg"));
-    Save(QrCode(QStringLiteral("Lumiqo 用户反馈 QQ 群：见项目主页（示例联系方式）"), 584, 596), out, QStringLiteral("qq-code.jpg"));
+    Save(QrCode(QStringLiteral("Lumiqo 用户反馈 QQ 群：见项目主页（示例联系方式）"), 584, 596), out,
+         QStringLiteral("qq-code.jpg"));
     Save(QrCode(QStringLiteral("Lumiqo 微信反馈：lumiqo-feedback（示例联系方式）"), 499, 490), out,
          QStringLiteral("wechat-code.jpg"));
     return 0;

@@ -28,8 +28,9 @@ constexpr Song kSongs[] = {
 
 QByteArray Html(const QString& title, const QString& body)
 {
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                          "<body>%2</body></html>")
+    return QStringLiteral(
+               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+               "<body>%2</body></html>")
         .arg(title.toHtmlEscaped(), body)
         .toUtf8();
 }
@@ -116,8 +117,9 @@ StandinService::Reply StandinService::SearchPage(const QString& key) const
     QString list;
     for (const Song& song : kSongs) {
         const QString title = QString::fromUtf16(song.title);
-        list += QStringLiteral("<li><a class=\"song\" id=\"song-%1\" href=\"/yinyue/%1\"%2>%3</a> "
-                               "<a class=\"listen\" id=\"listen-%1\" href=\"/play/MUSIC_%1\">试听</a></li>")
+        list += QStringLiteral(
+                    "<li><a class=\"song\" id=\"song-%1\" href=\"/yinyue/%1\"%2>%3</a> "
+                    "<a class=\"listen\" id=\"listen-%1\" href=\"/play/MUSIC_%1\">试听</a></li>")
                     .arg(song.id)
                     .arg(song.newWindow ? QStringLiteral(" target=\"_blank\"") : QString())
                     .arg(title.toHtmlEscaped());
@@ -129,10 +131,10 @@ StandinService::Reply StandinService::SearchPage(const QString& key) const
 
 StandinService::Reply StandinService::SongPage(int songId) const
 {
-    return {200, kHtmlType,
-            Html(QStringLiteral("歌曲 %1").arg(songId),
-                 QStringLiteral("<h1>歌曲页面</h1><p id=\"song\">%1</p><a href=\"/play/MUSIC_%1\">试听</a>")
-                     .arg(songId))};
+    return {
+        200, kHtmlType,
+        Html(QStringLiteral("歌曲 %1").arg(songId),
+             QStringLiteral("<h1>歌曲页面</h1><p id=\"song\">%1</p><a href=\"/play/MUSIC_%1\">试听</a>").arg(songId))};
 }
 
 StandinService::Reply StandinService::ListeningPage(int songId) const
@@ -151,11 +153,12 @@ StandinService::Reply StandinService::PlayerReply(int songId) const
     }
     const QString path = songId == kNoMp3 ? QStringLiteral("lumiqo/%1.wma").arg(songId) : Mp3PathFor(songId);
     const QString host = songId == kNoHost ? QString() : QStringLiteral("<mp3dl>%1</mp3dl>").arg(hostPort());
-    const QString reply = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                         "<Song><artist>示例歌手</artist><name>示例歌曲 %1</name>"
-                                         "<songid>%1</songid><path>lumiqo/%1.wma</path>"
-                                         "<mp3path>%2</mp3path>%3<mp3size>16300</mp3size>"
-                                         "<duration>4</duration></Song>")
+    const QString reply = QStringLiteral(
+                              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                              "<Song><artist>示例歌手</artist><name>示例歌曲 %1</name>"
+                              "<songid>%1</songid><path>lumiqo/%1.wma</path>"
+                              "<mp3path>%2</mp3path>%3<mp3size>16300</mp3size>"
+                              "<duration>4</duration></Song>")
                               .arg(songId)
                               .arg(path, host);
     const QByteArray type = songId == kPlainText ? "text/plain; charset=utf-8" : "text/xml; charset=utf-8";
@@ -174,8 +177,8 @@ StandinService::Reply StandinService::Resource(const QString& path) const
 
 void StandinService::Send(QTcpSocket* socket, const Reply& reply, const QString& target)
 {
-    static const QHash<int, QByteArray> kReasons{{200, "OK"}, {400, "Bad Request"}, {404, "Not Found"},
-                                                 {500, "Internal Server Error"}};
+    static const QHash<int, QByteArray> kReasons{
+        {200, "OK"}, {400, "Bad Request"}, {404, "Not Found"}, {500, "Internal Server Error"}};
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + kReasons.value(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";

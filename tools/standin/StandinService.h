@@ -18,13 +18,13 @@ class StandinService : public QObject {
 
 public:
     // The songs the result list offers; each id answers in its own way.
-    static constexpr int kSong = 1001;          // an MP3 reply, as text/xml
-    static constexpr int kSongNewWindow = 1002; // linked with target="_blank"
-    static constexpr int kNoMp3 = 1003;         // the path names no MP3 file
-    static constexpr int kNoHost = 1004;        // the reply has no mp3dl field
-    static constexpr int kPlainText = 1005;     // an MP3 reply as text/plain
-    static constexpr int kSlowReply = 1006;     // the reply waits playerDelay ms
-    static constexpr int kNoBody = 1007;        // an HTML reply whose body is gone
+    static constexpr int kSong = 1001;           // an MP3 reply, as text/xml
+    static constexpr int kSongNewWindow = 1002;  // linked with target="_blank"
+    static constexpr int kNoMp3 = 1003;          // the path names no MP3 file
+    static constexpr int kNoHost = 1004;         // the reply has no mp3dl field
+    static constexpr int kPlainText = 1005;      // an MP3 reply as text/plain
+    static constexpr int kSlowReply = 1006;      // the reply waits playerDelay ms
+    static constexpr int kNoBody = 1007;         // an HTML reply whose body is gone
 
     explicit StandinService(QObject* parent = nullptr);
 

@@ -58,16 +58,19 @@ Form1::Form1() : Form(FormClass::Form1)
     Frame1 = MakeFrame(QStringLiteral("Frame1"), QStringLiteral("主界面"), this, TwipsRect(120, 120, 8175, 4815));
 
     Frame2 = MakeFrame(QStringLiteral("Frame2"), QStringLiteral("音乐搜索"), Frame1, TwipsRect(120, 240, 7935, 975));
-    Label1 = MakeLabel(QStringLiteral("Label1"), QStringLiteral("请输入歌名："), Frame2, TwipsRect(600, 360, 1455, 255));
+    Label1 =
+        MakeLabel(QStringLiteral("Label1"), QStringLiteral("请输入歌名："), Frame2, TwipsRect(600, 360, 1455, 255));
     Label1->setFont(LayoutFont(QStringLiteral("宋体"), 10.5, false));
     Text1 = Place(new QLineEdit(Frame2), QStringLiteral("Text1"), TwipsRect(2160, 240, 3615, 495));
     Text1->setFont(LayoutFont(QStringLiteral("幼圆"), 15.75, true));
     Command1 = MakeButton(QStringLiteral("Command1"), QStringLiteral("确定"), Frame2, TwipsRect(6120, 240, 1335, 495));
 
-    Frame3 = MakeFrame(QStringLiteral("Frame3"), QStringLiteral("歌曲链接生成"), Frame1, TwipsRect(120, 1320, 7815, 1575));
+    Frame3 =
+        MakeFrame(QStringLiteral("Frame3"), QStringLiteral("歌曲链接生成"), Frame1, TwipsRect(120, 1320, 7815, 1575));
     Text2 = Place(new QLineEdit(Frame3), QStringLiteral("Text2"), TwipsRect(120, 360, 7575, 495));
     Command2 = MakeButton(QStringLiteral("Command2"), QStringLiteral("清空"), Frame3, TwipsRect(720, 960, 2295, 495));
-    Command3 = MakeButton(QStringLiteral("Command3"), QStringLiteral("一键复制"), Frame3, TwipsRect(4800, 960, 2535, 495));
+    Command3 =
+        MakeButton(QStringLiteral("Command3"), QStringLiteral("一键复制"), Frame3, TwipsRect(4800, 960, 2535, 495));
 
     Frame4 = MakeFrame(QStringLiteral("Frame4"), QStringLiteral("生成链接完成后试听"), Frame1,
                        TwipsRect(120, 3120, 3615, 1575));
@@ -106,8 +109,7 @@ Form1::Form1() : Form(FormClass::Form1)
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     // The second press of a double click arrives as its own event type.
-    if (watched == Text1 &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+    if (watched == Text1 && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         Text1_MouseDown();
     return Form::eventFilter(watched, event);
 }

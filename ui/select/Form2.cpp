@@ -32,8 +32,8 @@ Form2::Form2()
 
     // Back to front, so that each control lies in front of those before it.
     Label1 = new FittedLabel(QStringLiteral("点击下方歌曲名 请勿点击试听 。 进入后如听见音乐 则点击选择完毕 如若没有 "
-                                       "请点击重新选择"),
-                        this);
+                                            "请点击重新选择"),
+                             this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(TwipsRect(4680, 120, 7095, 615));
     Label1->setFont(LayoutFont(QStringLiteral("隶书"), 14.25, true));
