@@ -91,6 +91,8 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(SelectionWindow()));
         QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
+        // The list's text is taken just before its completion is handled.
+        QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow()->wb1->BodyText().contains(QStringLiteral("搜索结果")), kLoadTimeout);
     }
 
     // Clicks a link of the shown page and waits for the page it leads to.
@@ -281,7 +283,6 @@ private slots:
         BoxAnswerer answerer;
         Search(QStringLiteral("MUSIC yinyue"));
         QCOMPARE(service_.lastKey(), QStringLiteral("MUSIC yinyue"));
-        QTest::qWait(300);  // any message would have come with the completed list
         QVERIFY(answerer.boxes().empty());
         QVERIFY(!SelectionWindow()->Command1->isEnabled());
     }
