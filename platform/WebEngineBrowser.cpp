@@ -40,7 +40,6 @@ const QString WebEngineBrowser::kDoneText = QStringLiteral("完成");
 
 WebEngineBrowser::WebEngineBrowser(QWidget* parent) : WebBrowser(parent), view_(new QWebEngineView(this))
 {
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
     setFocusProxy(view_);
     QWebEnginePage* page = view_->page();
     connect(page, &QWebEnginePage::loadStarted, this, &WebEngineBrowser::onLoadStarted);
