@@ -40,8 +40,7 @@ int main(int argc, char** argv)
     StandinService service;
     if (!service.listen())
         return 1;
-    const std::u16string host = service.hostPort().toStdU16String();
-    UseEndpoints(ServiceEndpoints::ForHosts(host, host));
+    UseEndpoints(service.Endpoints());
     InstallFonts();
     RegisterWindows();
     forms::Form1().Show();

@@ -52,8 +52,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(service_.listen());
-        const std::u16string host = service_.hostPort().toStdU16String();
-        UseEndpoints(ServiceEndpoints::ForHosts(host, host));
+        UseEndpoints(service_.Endpoints());
         forms::Form1().Show();
         QVERIFY(QTest::qWaitForWindowExposed(form()));
     }

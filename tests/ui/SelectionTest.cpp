@@ -71,8 +71,7 @@ private:
     void Listen()
     {
         QVERIFY(service_.listen());
-        const std::u16string host = service_.hostPort().toStdU16String();
-        UseEndpoints(ServiceEndpoints::ForHosts(host, host));
+        UseEndpoints(service_.Endpoints());
     }
 
     QString Link(int songId) const

@@ -16,8 +16,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start the stand-in music service\n");
         return 1;
     }
-    const std::u16string host = service.hostPort().toStdU16String();
-    lumiqo::UseEndpoints(lumiqo::ServiceEndpoints::ForHosts(host, host));
+    lumiqo::UseEndpoints(service.Endpoints());
     std::printf("stand-in music service on http://%s\n", qPrintable(service.hostPort()));
     std::fflush(stdout);
     return lumiqo::RunApplication(app);

@@ -50,6 +50,12 @@ void StandinService::close() { server_.close(); }
 
 QString StandinService::hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
+ServiceEndpoints StandinService::Endpoints() const
+{
+    const std::u16string host = hostPort().toStdU16String();
+    return ServiceEndpoints::ForHosts(host, host);
+}
+
 QString StandinService::Mp3PathFor(int songId) { return QStringLiteral("lumiqo/%1.mp3").arg(songId); }
 
 void StandinService::onNewConnection()
@@ -72,20 +78,19 @@ void StandinService::onReadyRead(QTcpSocket* socket)
     const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
     buffer.clear();
     if (requestLine.size() < 2) {
-        Send(socket, {400, "text/plain", "bad request"}, QString());
+        Send(socket, {400, "text/plain", "bad request"});
         return;
     }
     const QString target = QString::fromLatin1(requestLine[1]);
     requests_ << target;
-    emit requestServed(target);
     const QUrl url(QStringLiteral("http://") + hostPort() + target);
     const Reply reply = Answer(url);
 
     const bool slow = url.path() == QLatin1String("/webmusic/st/getNewMuiseByRid") && playerDelay_ > 0;
     if (slow) {
-        QTimer::singleShot(playerDelay_, socket, [this, socket, reply, target] { Send(socket, reply, target); });
+        QTimer::singleShot(playerDelay_, socket, [socket, reply] { Send(socket, reply); });
     } else {
-        Send(socket, reply, target);
+        Send(socket, reply);
     }
 }
 
@@ -175,7 +180,7 @@ StandinService::Reply StandinService::Resource(const QString& path) const
     return {200, "audio/mpeg", tone.readAll()};
 }
 
-void StandinService::Send(QTcpSocket* socket, const Reply& reply, const QString& target)
+void StandinService::Send(QTcpSocket* socket, const Reply& reply)
 {
     static const QHash<int, QByteArray> kReasons{
         {200, "OK"}, {400, "Bad Request"}, {404, "Not Found"}, {500, "Internal Server Error"}};
@@ -185,7 +190,6 @@ void StandinService::Send(QTcpSocket* socket, const Reply& reply, const QString&
     head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
     socket->write(head + reply.body);
     socket->disconnectFromHost();
-    emit replied(target);
 }
 
 }  // namespace lumiqo

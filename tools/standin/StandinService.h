@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MusicService.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -32,6 +34,8 @@ public:
     void close();
     quint16 port() const { return server_.serverPort(); }
     QString hostPort() const;
+    // The service's endpoints as the windows use them, both on this stand-in.
+    ServiceEndpoints Endpoints() const;
 
     // The decoded key of the latest search, as the service received it.
     QString lastKey() const { return lastKey_; }
@@ -42,11 +46,6 @@ public:
 
     // The MP3 path the player endpoint gives for a song.
     static QString Mp3PathFor(int songId);
-
-signals:
-    void requestServed(const QString& pathAndQuery);
-    // The answer to a request has been written (for a slow reply, after the wait).
-    void replied(const QString& pathAndQuery);
 
 private:
     struct Reply {
@@ -63,7 +62,7 @@ private:
     Reply ListeningPage(int songId) const;
     Reply PlayerReply(int songId) const;
     Reply Resource(const QString& path) const;
-    void Send(QTcpSocket* socket, const Reply& reply, const QString& target);
+    static void Send(QTcpSocket* socket, const Reply& reply);
 
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> pending_;
