@@ -7,13 +7,6 @@
 #include <new>
 
 namespace lumiqo {
-namespace {
-
-// Numbers for failures raised by a library rather than by our own code.
-constexpr int kOutOfMemory = 7;
-constexpr int kUnexpectedFailure = 5;
-
-}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -27,7 +27,7 @@ void Form::closeEvent(QCloseEvent* event)
 {
     // The registry hides and destroys the window. The close is accepted, so
     // that an application asked to quit does not see a window refusing it.
-    WindowRegistry::Slot(formClass_).Unload();
+    WindowRegistry::Reach(formClass_).Unload();
     event->accept();
 }
 

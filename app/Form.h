@@ -2,10 +2,20 @@
 
 #include <QWidget>
 
+#include <cstddef>
+
 namespace lumiqo {
 
 // The six window classes; each has one shared instance in the WindowRegistry.
 enum class FormClass { Form1, Form2, help, kongjian, QQ, weixin };
+// weixin is the last class.
+constexpr std::size_t kFormClassCount = static_cast<std::size_t>(FormClass::weixin) + 1;
+
+// A window of fixed size: a title bar with the control menu and the close box,
+// and neither a minimize nor a maximize box.
+constexpr Qt::WindowFlags kFixedWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                              Qt::MSWindowsFixedSizeDialogHint;
 
 // Base of every window: the load and unload handlers, and a close box that
 // unloads the window through its shared instance.
@@ -15,7 +25,7 @@ class Form : public QWidget {
 public:
     explicit Form(FormClass formClass);
 
-    FormClass formClass() const { return formClass_; }
+    FormClass Class() const { return formClass_; }
 
     // Runs once the window and its controls are built, while still hidden.
     virtual void Form_Load() {}

@@ -7,11 +7,11 @@
 
 namespace lumiqo {
 
-FormSlot::State FormSlot::state() const
+FormState FormSlot::State() const
 {
     if (IsLoaded())
-        return State::Loaded;
-    return created_ ? State::Created : State::Absent;
+        return FormState::Loaded;
+    return created_ ? FormState::Created : FormState::Absent;
 }
 
 Form* FormSlot::Load()
@@ -19,7 +19,7 @@ Form* FormSlot::Load()
     if (window_)
         return window_;
     if (!factory_)
-        RaiseFailure(429, QStringLiteral("无法创建窗口"));
+        RaiseFailure(kCannotCreateWindow, QStringLiteral("无法创建窗口"));
     window_ = factory_();
     window_->Form_Load();
     return window_;
@@ -56,7 +56,7 @@ void FormSlot::Unload()
         window->deleteLater();
     }
     if (!WindowRegistry::AnyLoaded())
-        emit WindowRegistry::Instance().allUnloaded();
+        emit WindowRegistry::Instance().AllUnloaded();
 }
 
 WindowRegistry& WindowRegistry::Instance()
@@ -67,14 +67,19 @@ WindowRegistry& WindowRegistry::Instance()
 
 void WindowRegistry::SetFactory(FormClass formClass, FormSlot::Factory factory)
 {
-    Instance().slots_[static_cast<int>(formClass)].factory_ = std::move(factory);
+    Instance().slots_[static_cast<std::size_t>(formClass)].factory_ = std::move(factory);
 }
 
-FormSlot& WindowRegistry::Slot(FormClass formClass)
+FormSlot& WindowRegistry::Reach(FormClass formClass)
 {
-    FormSlot& slot = Instance().slots_[static_cast<int>(formClass)];
+    FormSlot& slot = Instance().slots_[static_cast<std::size_t>(formClass)];
     slot.created_ = true;
     return slot;
+}
+
+const FormSlot& WindowRegistry::Peek(FormClass formClass)
+{
+    return Instance().slots_[static_cast<std::size_t>(formClass)];
 }
 
 void WindowRegistry::DestroyAll()

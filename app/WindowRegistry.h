@@ -5,23 +5,26 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 
 namespace lumiqo {
 
-// One shared window instance: absent until first reached, then created (no
-// window), or loaded (window and controls built, visible or hidden).
+// Where a shared window instance stands: absent until first reached; created
+// (reached, no window); loaded (window and controls built, visible or hidden).
+enum class FormState { Absent, Created, Loaded };
+
+// One shared window instance and its lifecycle.
 class FormSlot {
 public:
-    enum class State { Absent, Created, Loaded };
     using Factory = std::function<Form*()>;
 
-    State state() const;
+    FormState State() const;
     bool IsLoaded() const { return !window_.isNull(); }
 
-    // The window, loaded first if needed: built hidden, then its Form_Load runs.
+    // The window, loaded first if need be: built hidden, then its Form_Load runs.
     Form* Load();
-    // Loads if needed, makes the window visible and brings it to the front.
+    // Loads if need be, makes the window visible and brings it to the front.
     void Show();
     // Makes a loaded window invisible; it keeps its controls and their contents.
     void Hide();
@@ -46,8 +49,10 @@ public:
 
     // Called once at start-up by whoever knows how to build each window.
     static void SetFactory(FormClass formClass, FormSlot::Factory factory);
-    // Reaching an instance creates it when absent.
-    static FormSlot& Slot(FormClass formClass);
+    // Reaches an instance as a handler does: an absent one becomes created.
+    static FormSlot& Reach(FormClass formClass);
+    // Looks at an instance without reaching it: nothing changes.
+    static const FormSlot& Peek(FormClass formClass);
     static bool AnyLoaded();
     // At the end of the run: destroys every window without running handlers,
     // while the application and the components it serves still exist.
@@ -55,16 +60,17 @@ public:
 
 signals:
     // No window is loaded any longer: the application should end.
-    void allUnloaded();
+    void AllUnloaded();
 
 private:
     friend class FormSlot;
     WindowRegistry() = default;
-    FormSlot slots_[6];
+    std::array<FormSlot, kFormClassCount> slots_;
 };
 
-// Typed access to a shared instance: `forms::Form1()->Text2` loads Form1 if it
-// is merely created, as touching any window does.
+// Typed access to a shared instance, as the handlers use it. Reaching it
+// creates it; `forms::Form1()->Text2` touches a control, and so loads the
+// window (running its Form_Load) when it is merely created.
 template <class T>
 class SharedForm {
 public:
@@ -77,7 +83,7 @@ public:
     void Hide() const { slot_.Hide(); }
     void Unload() const { slot_.Unload(); }
     bool IsLoaded() const { return slot_.IsLoaded(); }
-    FormSlot::State state() const { return slot_.state(); }
+    FormState State() const { return slot_.State(); }
 
 private:
     FormSlot& slot_;

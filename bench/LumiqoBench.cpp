@@ -45,7 +45,7 @@ public:
         timer_.start(2);
         clock_.start();
     }
-    double longestMs() const { return longest_; }
+    double LongestMs() const { return longest_; }
 
 private:
     QTimer timer_;
@@ -62,7 +62,7 @@ int First(bench::Road& road)
         StallMeter meter;
         QTest::keyClicks(form1->Text1, QStringLiteral("qingtian"));
         QTest::qWait(1000);
-        stall = meter.longestMs();
+        stall = meter.LongestMs();
     }
     double search = 0;
     if (!road.PressAndWaitForList(&search))

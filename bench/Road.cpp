@@ -7,7 +7,7 @@
 #include "platform/WebBrowser.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
-#include "ui/select/SelectionForm.h"
+#include "ui/select/Form2.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -26,9 +26,9 @@ bool Road::Start(const QString& hostPort)
 {
     hostPort_ = hostPort;
     if (hostPort_.isEmpty()) {
-        if (!service_.listen())
+        if (!service_.Listen())
             return false;
-        hostPort_ = service_.hostPort();
+        hostPort_ = service_.HostPort();
     }
     UseEndpoints(ServiceEndpoints::ForHosts(hostPort_.toStdU16String(), hostPort_.toStdU16String()));
     InstallFonts();
@@ -57,7 +57,7 @@ bool Road::PressAndWaitForList(double* pressToListMs)
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(forms::Form1()->Command1, Qt::LeftButton);
-    SelectionForm* form2 = &*forms::Form2();
+    Form2* form2 = &*forms::Form2();
     // The list is shown when its own document completes, not an earlier one
     // that its navigation overtook.
     QSignalSpy completed(form2->wb1, &WebBrowser::DocumentComplete);
@@ -74,7 +74,7 @@ bool Road::PressAndWaitForList(double* pressToListMs)
 bool Road::Resolve(double* pressToLinkMs)
 {
     Form1* form1 = &*forms::Form1();
-    SelectionForm* form2 = &*forms::Form2();
+    Form2* form2 = &*forms::Form2();
     QSignalSpy songPage(form2->wb1, &WebBrowser::DocumentComplete);
     form2->wb1->Navigate(QStringLiteral("http://%1/yinyue/%2").arg(hostPort_).arg(StandinService::kSong));
     auto* choose = form2->findChild<QPushButton*>(QStringLiteral("Command1"));

@@ -1,25 +1,14 @@
 #include "platform/MediaEngine.h"
 
-#include "app/Failure.h"
-#include "app/Modules.h"
-
-#include <QLibrary>
+#include "app/LazyModule.h"
 
 namespace lumiqo {
 
 MediaEngine* MediaEngine::Create(QObject* parent)
 {
     using Create = MediaEngine* (*)(QObject*);
-    static Create create = nullptr;
-    if (!create) {
-        QLibrary module;
-        QString error;
-        if (LoadModule(module, QStringLiteral("lumiqo_media"), &error))
-            create = reinterpret_cast<Create>(module.resolve("lumiqo_CreateMediaEngine"));
-        if (!create)
-            RaiseFailure(48, QStringLiteral("加载 DLL 时出错：") + error);
-    }
-    return create(parent);
+    static LazyModule module(QStringLiteral("lumiqo_media"));
+    return module.EntryPoint<Create>("lumiqo_CreateMediaEngine")(parent);
 }
 
 }  // namespace lumiqo

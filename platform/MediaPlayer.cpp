@@ -1,7 +1,5 @@
 #include "platform/MediaPlayer.h"
 
-#include "platform/MediaEngine.h"
-
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -74,34 +72,34 @@ MediaPlayer::MediaPlayer(QWidget* parent)
     row->addWidget(volume_);
     column->addLayout(row);
 
-    connect(playButton_, &QToolButton::clicked, this, &MediaPlayer::play);
-    connect(pauseButton_, &QToolButton::clicked, this, &MediaPlayer::pause);
-    connect(stopButton_, &QToolButton::clicked, this, &MediaPlayer::stop);
+    connect(playButton_, &QToolButton::clicked, this, &MediaPlayer::Play);
+    connect(pauseButton_, &QToolButton::clicked, this, &MediaPlayer::Pause);
+    connect(stopButton_, &QToolButton::clicked, this, &MediaPlayer::Stop);
     connect(volume_, &QSlider::valueChanged, this, [this](int value) {
         if (engine_)
-            engine_->setVolume(value / 100.0f);
+            engine_->SetVolume(value / 100.0f);
     });
     connect(position_, &QSlider::sliderMoved, this, [this](int value) {
         if (engine_)
-            engine_->setPosition(value);
+            engine_->SetPosition(value);
     });
     ShowState();
 }
 
-void MediaPlayer::setURL(const QString& url)
+void MediaPlayer::SetURL(const QString& url)
 {
     url_ = url;
     failed_ = false;
     if (url.isEmpty()) {
         if (engine_)
-            engine_->setSource(QString());
+            engine_->SetSource(QString());
         position_->setRange(0, 0);
         ShowState();
         return;
     }
     EnsureEngine();
-    engine_->setSource(url);
-    engine_->play();
+    engine_->SetSource(url);
+    engine_->Play();
     ShowState();
 }
 
@@ -110,72 +108,65 @@ void MediaPlayer::EnsureEngine()
     if (engine_)
         return;
     engine_ = MediaEngine::Create(this);
-    engine_->setVolume(volume_->value() / 100.0f);
-    connect(engine_, &MediaEngine::stateChanged, this, [this] {
+    engine_->SetVolume(volume_->value() / 100.0f);
+    connect(engine_, &MediaEngine::StateChanged, this, [this] {
         ShowState();
-        emit playStateChanged(playState());
+        emit PlayStateChanged(State());
     });
-    connect(engine_, &MediaEngine::durationChanged, this,
+    connect(engine_, &MediaEngine::DurationChanged, this,
             [this](qint64 duration) { position_->setRange(0, int(duration)); });
-    connect(engine_, &MediaEngine::positionChanged, this, [this](qint64 position) {
+    connect(engine_, &MediaEngine::PositionChanged, this, [this](qint64 position) {
         if (!position_->isSliderDown())
             position_->setValue(int(position));
     });
-    connect(engine_, &MediaEngine::failed, this, &MediaPlayer::onSourceFailed);
+    connect(engine_, &MediaEngine::Failed, this, &MediaPlayer::OnSourceFailed);
 }
 
-void MediaPlayer::onSourceFailed()
+void MediaPlayer::OnSourceFailed()
 {
     // The back end may still report "playing" for a source that failed; the
     // bar must not claim to play, and no dialog is shown.
     if (failed_)
         return;
     failed_ = true;
-    engine_->stop();
+    engine_->Stop();
     position_->setRange(0, 0);
     ShowState();
-    emit playStateChanged(playState());
-    emit sourceFailed();
+    emit PlayStateChanged(State());
+    emit SourceFailed();
 }
 
-MediaPlayer::PlayState MediaPlayer::playState() const
+PlayState MediaPlayer::State() const
 {
     if (!engine_ || failed_)
         return PlayState::Stopped;
-    switch (engine_->state()) {
-        case MediaEngine::State::Playing:
-            return PlayState::Playing;
-        case MediaEngine::State::Paused:
-            return PlayState::Paused;
-        default:
-            return PlayState::Stopped;
-    }
+    return engine_->State();
 }
 
-qint64 MediaPlayer::currentPositionMs() const { return engine_ ? engine_->position() : 0; }
+qint64 MediaPlayer::CurrentPositionMs() const { return engine_ ? engine_->Position() : 0; }
 
-int MediaPlayer::volume() const { return volume_->value(); }
+int MediaPlayer::Volume() const { return volume_->value(); }
 
-QString MediaPlayer::stateText() const { return state_->text(); }
+QString MediaPlayer::StateText() const { return state_->text(); }
 
-void MediaPlayer::play()
+void MediaPlayer::Play()
 {
     if (!engine_ || url_.isEmpty())
         return;
     failed_ = false;
-    engine_->play();
+    engine_->Play();
 }
 
-void MediaPlayer::pause()
+void MediaPlayer::Pause()
 {
     if (engine_)
-        engine_->pause();
+        engine_->Pause();
 }
 
-void MediaPlayer::stop()
+void MediaPlayer::Stop()
 {
     if (engine_)
-        engine_->stop();
+        engine_->Stop();
 }
 
 void MediaPlayer::ShowState()
@@ -183,9 +174,9 @@ void MediaPlayer::ShowState()
     QString text;
     if (failed_)
         text = QStringLiteral("无法播放");
-    else if (playState() == PlayState::Playing)
+    else if (State() == PlayState::Playing)
         text = QStringLiteral("正在播放");
-    else if (playState() == PlayState::Paused)
+    else if (State() == PlayState::Paused)
         text = QStringLiteral("已暂停");
     else if (!url_.isEmpty())
         text = QStringLiteral("已停止");
@@ -195,16 +186,16 @@ void MediaPlayer::ShowState()
 void MediaPlayer::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("播放"), this, &MediaPlayer::play)->setEnabled(engine_ && !url_.isEmpty());
-    menu.addAction(QStringLiteral("暂停"), this, &MediaPlayer::pause)->setEnabled(playState() == PlayState::Playing);
-    menu.addAction(QStringLiteral("停止"), this, &MediaPlayer::stop)->setEnabled(playState() != PlayState::Stopped);
+    menu.addAction(QStringLiteral("播放"), this, &MediaPlayer::Play)->setEnabled(engine_ && !url_.isEmpty());
+    menu.addAction(QStringLiteral("暂停"), this, &MediaPlayer::Pause)->setEnabled(State() == PlayState::Playing);
+    menu.addAction(QStringLiteral("停止"), this, &MediaPlayer::Stop)->setEnabled(State() != PlayState::Stopped);
     menu.exec(event->globalPos());
 }
 
 void MediaPlayer::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space) {
-        playState() == PlayState::Playing ? pause() : play();
+        State() == PlayState::Playing ? Pause() : Play();
         return;
     }
     QWidget::keyPressEvent(event);

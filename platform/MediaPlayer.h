@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/MediaEngine.h"
+
 #include <QString>
-#include <QUrl>
 #include <QWidget>
 
 class QLabel;
@@ -10,39 +11,36 @@ class QToolButton;
 
 namespace lumiqo {
 
-class MediaEngine;
-
 // The embedded media player: a compact control bar (play, pause, stop, a
 // position bar and a volume control) that starts playing as soon as its URL
 // is assigned. The media engine (and with it the audio stack) is loaded on
-// the first assignment, so a window that never plays pays nothing for it. It shows no error dialogs:
-// a source that fails leaves the bar stopped with a short state text.
+// the first assignment, so a window that never plays pays nothing for it. It
+// shows no error dialogs: a source that fails leaves the bar stopped with a
+// short state text.
 class MediaPlayer : public QWidget {
     Q_OBJECT
 
 public:
-    enum class PlayState { Stopped, Playing, Paused };
-
     static constexpr int kInitialVolume = 50;
 
     explicit MediaPlayer(QWidget* parent);
 
     QString URL() const { return url_; }
     // Opens the address and plays it at once; an empty address stops and empties.
-    void setURL(const QString& url);
+    void SetURL(const QString& url);
 
-    PlayState playState() const;
-    qint64 currentPositionMs() const;
-    int volume() const;
-    QString stateText() const;
+    PlayState State() const;
+    qint64 CurrentPositionMs() const;
+    int Volume() const;
+    QString StateText() const;
 
-    void play();
-    void pause();
-    void stop();
+    void Play();
+    void Pause();
+    void Stop();
 
 signals:
-    void playStateChanged(lumiqo::MediaPlayer::PlayState state);
-    void sourceFailed();
+    void PlayStateChanged(lumiqo::PlayState state);
+    void SourceFailed();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -52,7 +50,7 @@ protected:
 private:
     void EnsureEngine();
     void ShowState();
-    void onSourceFailed();
+    void OnSourceFailed();
 
     QString url_;
     MediaEngine* engine_ = nullptr;

@@ -2,15 +2,9 @@
 
 #include "app/Twips.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace lumiqo {
-namespace {
-
-// Positions snap to whole pixels; a negative extent is no extent.
-int ToPixels(float twips) { return int(std::lround(twips / kTwipsPerPixel)); }
-
-}  // namespace
 
 const QString WebBrowser::kLoadingText = QStringLiteral("正在打开网页…");
 const QString WebBrowser::kDoneText = QStringLiteral("完成");
@@ -20,9 +14,10 @@ float WebBrowser::Top() const { return float(y() * kTwipsPerPixel); }
 float WebBrowser::Width() const { return float(width() * kTwipsPerPixel); }
 float WebBrowser::Height() const { return float(height() * kTwipsPerPixel); }
 
-void WebBrowser::SetLeft(float twips) { move(ToPixels(twips), y()); }
-void WebBrowser::SetTop(float twips) { move(x(), ToPixels(twips)); }
-void WebBrowser::SetWidth(float twips) { resize(std::max(0, ToPixels(twips)), height()); }
-void WebBrowser::SetHeight(float twips) { resize(width(), std::max(0, ToPixels(twips))); }
+// Positions snap to whole pixels; a negative extent is no extent.
+void WebBrowser::SetLeft(float twips) { move(Px(twips), y()); }
+void WebBrowser::SetTop(float twips) { move(x(), Px(twips)); }
+void WebBrowser::SetWidth(float twips) { resize(std::max(0, Px(twips)), height()); }
+void WebBrowser::SetHeight(float twips) { resize(width(), std::max(0, Px(twips))); }
 
 }  // namespace lumiqo

@@ -10,7 +10,7 @@ int RunApplication(Application& app)
 {
     InstallFonts();
     RegisterWindows();
-    QObject::connect(&WindowRegistry::Instance(), &WindowRegistry::allUnloaded, &app, &QCoreApplication::quit,
+    QObject::connect(&WindowRegistry::Instance(), &WindowRegistry::AllUnloaded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     forms::Form1().Show();
     const int code = app.exec();

@@ -5,31 +5,33 @@
 #include "ui/info/kongjian.h"
 #include "ui/info/weixin.h"
 #include "ui/main/Form1.h"
-#include "ui/select/SelectionForm.h"
-#include "ui/select/SelectionModule.h"
+#include "ui/select/Form2.h"
 
 namespace lumiqo {
 namespace forms {
+namespace {
 
-SharedForm<lumiqo::Form1> Form1() { return SharedForm<lumiqo::Form1>(WindowRegistry::Slot(FormClass::Form1)); }
-SharedForm<lumiqo::SelectionForm> Form2()
+template <class T>
+SharedForm<T> Reach(FormClass formClass)
 {
-    return SharedForm<lumiqo::SelectionForm>(WindowRegistry::Slot(FormClass::Form2));
+    return SharedForm<T>(WindowRegistry::Reach(formClass));
 }
-SharedForm<lumiqo::help> help() { return SharedForm<lumiqo::help>(WindowRegistry::Slot(FormClass::help)); }
-SharedForm<lumiqo::kongjian> kongjian()
-{
-    return SharedForm<lumiqo::kongjian>(WindowRegistry::Slot(FormClass::kongjian));
-}
-SharedForm<lumiqo::QQ> QQ() { return SharedForm<lumiqo::QQ>(WindowRegistry::Slot(FormClass::QQ)); }
-SharedForm<lumiqo::weixin> weixin() { return SharedForm<lumiqo::weixin>(WindowRegistry::Slot(FormClass::weixin)); }
+
+}  // namespace
+
+SharedForm<lumiqo::Form1> Form1() { return Reach<lumiqo::Form1>(FormClass::Form1); }
+SharedForm<lumiqo::Form2> Form2() { return Reach<lumiqo::Form2>(FormClass::Form2); }
+SharedForm<lumiqo::help> help() { return Reach<lumiqo::help>(FormClass::help); }
+SharedForm<lumiqo::kongjian> kongjian() { return Reach<lumiqo::kongjian>(FormClass::kongjian); }
+SharedForm<lumiqo::QQ> QQ() { return Reach<lumiqo::QQ>(FormClass::QQ); }
+SharedForm<lumiqo::weixin> weixin() { return Reach<lumiqo::weixin>(FormClass::weixin); }
 
 }  // namespace forms
 
 void RegisterWindows()
 {
     WindowRegistry::SetFactory(FormClass::Form1, [] { return new Form1; });
-    WindowRegistry::SetFactory(FormClass::Form2, [] { return CreateSelectionForm(); });
+    WindowRegistry::SetFactory(FormClass::Form2, [] { return new Form2; });
     WindowRegistry::SetFactory(FormClass::help, [] { return new help; });
     WindowRegistry::SetFactory(FormClass::kongjian, [] { return new kongjian; });
     WindowRegistry::SetFactory(FormClass::QQ, [] { return new QQ; });

@@ -3,11 +3,12 @@
 #include "app/WindowRegistry.h"
 
 // The shared window instances by class name, as every handler reaches them:
-// forms::Form1().Show(), forms::Form1()->Text2->setText(...).
+// forms::Form1().Show(), forms::Form1()->Text2->setText(...). See "How the
+// windows talk" in README.md.
 namespace lumiqo {
 
 class Form1;
-class SelectionForm;
+class Form2;
 class help;
 class kongjian;
 class QQ;
@@ -16,9 +17,7 @@ class weixin;
 namespace forms {
 
 SharedForm<lumiqo::Form1> Form1();
-// The selection window lives in a module loaded on first use; this is the
-// part of it that other windows may touch.
-SharedForm<lumiqo::SelectionForm> Form2();
+SharedForm<lumiqo::Form2> Form2();
 SharedForm<lumiqo::help> help();
 SharedForm<lumiqo::kongjian> kongjian();
 SharedForm<lumiqo::QQ> QQ();

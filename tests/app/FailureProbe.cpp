@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     widget.show();
     // Prints each box it answers, for the test to read.
     lumiqo::test::BoxAnswerer answerer;
-    QObject::connect(&answerer, &lumiqo::test::BoxAnswerer::answered, [](const lumiqo::test::SeenBox& box) {
+    QObject::connect(&answerer, &lumiqo::test::BoxAnswerer::Answered, [](const lumiqo::test::SeenBox& box) {
         std::printf("title=%s\ntext=%s\n", qPrintable(box.title), qPrintable(box.text));
         std::fflush(stdout);
     });

@@ -2,12 +2,12 @@
 // result list: the lifecycle test reads how it ended.
 #include "app/Application.h"
 #include "app/Endpoints.h"
-#include "program/Startup.h"
 #include "platform/WebBrowser.h"
+#include "program/Startup.h"
 #include "tools/standin/StandinService.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
-#include "ui/select/SelectionForm.h"
+#include "ui/select/Form2.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     using namespace lumiqo;
     Application app(argc, argv);
     StandinService service;
-    if (!service.listen())
+    if (!service.Listen())
         return 1;
     UseEndpoints(service.Endpoints());
     QTimer::singleShot(0, [] {

@@ -50,15 +50,15 @@ private:
     Journal second_;
     QSignalSpy* allUnloaded_ = nullptr;
 
-    SharedForm<ProbeForm> First() { return SharedForm<ProbeForm>(WindowRegistry::Slot(FormClass::QQ)); }
-    SharedForm<ProbeForm> Second() { return SharedForm<ProbeForm>(WindowRegistry::Slot(FormClass::weixin)); }
+    SharedForm<ProbeForm> First() { return SharedForm<ProbeForm>(WindowRegistry::Reach(FormClass::QQ)); }
+    SharedForm<ProbeForm> Second() { return SharedForm<ProbeForm>(WindowRegistry::Reach(FormClass::weixin)); }
 
 private slots:
     void initTestCase()
     {
         WindowRegistry::SetFactory(FormClass::QQ, [this] { return new ProbeForm(FormClass::QQ, first_); });
         WindowRegistry::SetFactory(FormClass::weixin, [this] { return new ProbeForm(FormClass::weixin, second_); });
-        allUnloaded_ = new QSignalSpy(&WindowRegistry::Instance(), &WindowRegistry::allUnloaded);
+        allUnloaded_ = new QSignalSpy(&WindowRegistry::Instance(), &WindowRegistry::AllUnloaded);
     }
 
     void cleanup()
@@ -74,8 +74,11 @@ private slots:
 
     void reachingCreatesWithoutLoading()
     {
-        QCOMPARE(WindowRegistry::Slot(FormClass::kongjian).state(), FormSlot::State::Created);
-        QCOMPARE(First().state(), FormSlot::State::Created);
+        // Looking at an instance does not reach it.
+        QCOMPARE(WindowRegistry::Peek(FormClass::kongjian).State(), FormState::Absent);
+        QCOMPARE(WindowRegistry::Peek(FormClass::kongjian).State(), FormState::Absent);
+        QCOMPARE(WindowRegistry::Reach(FormClass::kongjian).State(), FormState::Created);
+        QCOMPARE(First().State(), FormState::Created);
         QCOMPARE(first_.built, 0);
         // Unloading a window that is not loaded does nothing.
         First().Unload();
@@ -86,7 +89,7 @@ private slots:
     void touchingLoadsHidden()
     {
         First()->text->setText(QStringLiteral("x"));
-        QCOMPARE(First().state(), FormSlot::State::Loaded);
+        QCOMPARE(First().State(), FormState::Loaded);
         QCOMPARE(first_.loads, 1);
         QVERIFY(!First()->isVisible());
         First()->text->setText(QStringLiteral("y"));
@@ -109,7 +112,7 @@ private slots:
         First()->text->setText(QStringLiteral("歌名"));
         First().Hide();
         QVERIFY(!First()->isVisible());
-        QCOMPARE(First().state(), FormSlot::State::Loaded);
+        QCOMPARE(First().State(), FormState::Loaded);
         First().Show();
         QCOMPARE(First()->text->text(), QStringLiteral("歌名"));
         QCOMPARE(first_.loads, 1);
@@ -122,7 +125,7 @@ private slots:
         QPointer<ProbeForm> old = &*First();
         First().Unload();
         QCOMPARE(first_.unloads, 1);
-        QCOMPARE(First().state(), FormSlot::State::Created);
+        QCOMPARE(First().State(), FormState::Created);
         QVERIFY(!old || !old->isVisible());
         QTRY_VERIFY(old.isNull());
 
@@ -139,7 +142,7 @@ private slots:
         QPointer<ProbeForm> window = &*First();
         window->close();
         QCOMPARE(first_.unloads, 1);
-        QCOMPARE(First().state(), FormSlot::State::Created);
+        QCOMPARE(First().State(), FormState::Created);
         QTRY_VERIFY(window.isNull());
     }
 
@@ -179,8 +182,8 @@ private slots:
         QFETCH(QMessageBox::StandardButton, press);
         BoxAnswerer answerer(press);
         QTEST(MsgBox(QStringLiteral("文本"), style, title), "answer");
-        QCOMPARE(answerer.boxes().size(), 1u);
-        const test::SeenBox& box = answerer.boxes().front();
+        QCOMPARE(answerer.Boxes().size(), 1u);
+        const test::SeenBox& box = answerer.Boxes().front();
         QCOMPARE(box.text, QStringLiteral("文本"));
         QTEST(box.title, "shownTitle");
         QFETCH(QStringList, buttons);

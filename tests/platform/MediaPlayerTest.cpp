@@ -26,13 +26,13 @@ private:
 
     QString Mp3() const
     {
-        return QStringLiteral("http://%1/resource/%2").arg(service_.hostPort(), StandinService::Mp3PathFor(1));
+        return QStringLiteral("http://%1/resource/%2").arg(service_.HostPort(), StandinService::Mp3PathFor(1));
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(service_.listen());
+        QVERIFY(service_.Listen());
         QVERIFY2(!test::SinkRecorder::SinkName().isEmpty(), "no audio sink: run the tests through scripts/test");
     }
 
@@ -51,11 +51,11 @@ private slots:
     void startsEmptyAndCostsNothing()
     {
         QVERIFY(player_->URL().isEmpty());
-        QCOMPARE(player_->volume(), 50);
-        QCOMPARE(player_->playState(), MediaPlayer::PlayState::Stopped);
+        QCOMPARE(player_->Volume(), 50);
+        QCOMPARE(player_->State(), PlayState::Stopped);
         QVERIFY(!player_->findChild<QMediaPlayer*>());
         // Emptying a player that never played makes nothing either.
-        player_->setURL(QString());
+        player_->SetURL(QString());
         QVERIFY(!player_->findChild<QMediaPlayer*>());
         QCOMPARE(player_->size(), QSize(225, 41));
     }
@@ -64,10 +64,10 @@ private slots:
     {
         test::SinkRecorder recorder;
         QVERIFY(recorder.Start());
-        player_->setURL(Mp3());
+        player_->SetURL(Mp3());
         QCOMPARE(player_->URL(), Mp3());
-        QTRY_COMPARE_WITH_TIMEOUT(player_->playState(), MediaPlayer::PlayState::Playing, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(player_->currentPositionMs() > 1000, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player_->State(), PlayState::Playing, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player_->CurrentPositionMs() > 1000, 10000);
         const int peak = recorder.StopAndPeak();
         QVERIFY2(peak > 1000, qPrintable(QStringLiteral("loudest sample %1").arg(peak)));
         QCOMPARE(player_->findChild<QMediaPlayer*>()->audioOutput()->volume(), 0.5f);
@@ -76,10 +76,10 @@ private slots:
 
     void emptyUrlStopsAndEmpties()
     {
-        player_->setURL(Mp3());
-        QTRY_COMPARE_WITH_TIMEOUT(player_->playState(), MediaPlayer::PlayState::Playing, 10000);
-        player_->setURL(QString());
-        QTRY_COMPARE(player_->playState(), MediaPlayer::PlayState::Stopped);
+        player_->SetURL(Mp3());
+        QTRY_COMPARE_WITH_TIMEOUT(player_->State(), PlayState::Playing, 10000);
+        player_->SetURL(QString());
+        QTRY_COMPARE(player_->State(), PlayState::Stopped);
         QVERIFY(player_->URL().isEmpty());
         QVERIFY(player_->findChild<QMediaPlayer*>()->source().isEmpty());
     }
@@ -87,7 +87,7 @@ private slots:
     void failingSourcesEndStoppedWithoutDialog_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::newRow("404") << QStringLiteral("http://%1/resource/missing.txt").arg(service_.hostPort());
+        QTest::newRow("404") << QStringLiteral("http://%1/resource/missing.txt").arg(service_.HostPort());
         QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:1/x.mp3");
         QTest::newRow("not an address") << QStringLiteral("只是文字");
     }
@@ -95,30 +95,30 @@ private slots:
     void failingSourcesEndStoppedWithoutDialog()
     {
         QFETCH(QString, url);
-        QSignalSpy failed(player_, &MediaPlayer::sourceFailed);
-        player_->setURL(url);
+        QSignalSpy failed(player_, &MediaPlayer::SourceFailed);
+        player_->SetURL(url);
         QVERIFY(failed.wait(10000));
-        QCOMPARE(player_->playState(), MediaPlayer::PlayState::Stopped);
-        QCOMPARE(player_->stateText(), QStringLiteral("无法播放"));
+        QCOMPARE(player_->State(), PlayState::Stopped);
+        QCOMPARE(player_->StateText(), QStringLiteral("无法播放"));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(QApplication::topLevelWidgets().size(), 1);
         // A good source afterwards plays again.
-        player_->setURL(Mp3());
-        QTRY_COMPARE_WITH_TIMEOUT(player_->playState(), MediaPlayer::PlayState::Playing, 10000);
+        player_->SetURL(Mp3());
+        QTRY_COMPARE_WITH_TIMEOUT(player_->State(), PlayState::Playing, 10000);
     }
 
     void barButtonsControlPlayback()
     {
-        player_->setURL(Mp3());
-        QTRY_COMPARE_WITH_TIMEOUT(player_->playState(), MediaPlayer::PlayState::Playing, 10000);
+        player_->SetURL(Mp3());
+        QTRY_COMPARE_WITH_TIMEOUT(player_->State(), PlayState::Playing, 10000);
         auto buttons = player_->findChildren<QAbstractButton*>();
         QCOMPARE(buttons.size(), 3);
         QTest::mouseClick(buttons[1], Qt::LeftButton);  // pause
-        QTRY_COMPARE(player_->playState(), MediaPlayer::PlayState::Paused);
+        QTRY_COMPARE(player_->State(), PlayState::Paused);
         QTest::mouseClick(buttons[0], Qt::LeftButton);  // play
-        QTRY_COMPARE(player_->playState(), MediaPlayer::PlayState::Playing);
+        QTRY_COMPARE(player_->State(), PlayState::Playing);
         QTest::mouseClick(buttons[2], Qt::LeftButton);  // stop
-        QTRY_COMPARE(player_->playState(), MediaPlayer::PlayState::Stopped);
+        QTRY_COMPARE(player_->State(), PlayState::Stopped);
     }
 };
 

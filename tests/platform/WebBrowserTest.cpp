@@ -1,7 +1,7 @@
 // The browser pane over the real web engine, against the stand-in service on
 // loopback: status texts, document snapshots of tagged replies, new windows,
 // and lifetimes that end while the engine is still busy.
-#include "platform/WebEngineBrowser.h"
+#include "platform/browser/WebEngineBrowser.h"
 #include "tests/support/GuiTest.h"
 #include "tools/standin/StandinService.h"
 
@@ -26,7 +26,7 @@ private:
 
     QString Address(const QString& pathAndQuery) const
     {
-        return QStringLiteral("http://") + service_.hostPort() + pathAndQuery;
+        return QStringLiteral("http://") + service_.HostPort() + pathAndQuery;
     }
     QString ReplyAddress(int songId) const
     {
@@ -34,7 +34,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(service_.listen()); }
+    void initTestCase() { QVERIFY(service_.Listen()); }
 
     void init()
     {
@@ -95,7 +95,7 @@ private slots:
         const QString text = pane_->BodyText();
         QVERIFY2(text.contains(QStringLiteral("<mp3path>%1</mp3path>").arg(StandinService::Mp3PathFor(songId))),
                  qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("<mp3dl>%1</mp3dl>").arg(service_.hostPort())), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<mp3dl>%1</mp3dl>").arg(service_.HostPort())), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("<name>示例歌曲 %1</name>").arg(songId)));
     }
 
@@ -111,7 +111,7 @@ private slots:
     // The engine speaks Chinese: its menu entries and its own error pages.
     void builtInTextsAreChinese()
     {
-        QWebEnginePage* page = pane_->view()->page();
+        QWebEnginePage* page = pane_->View()->page();
         for (const auto action : {QWebEnginePage::Back, QWebEnginePage::Forward, QWebEnginePage::Reload,
                                   QWebEnginePage::SavePage, QWebEnginePage::ViewSource, QWebEnginePage::Copy})
             QVERIFY2(test::HasChinese(page->action(action)->text()), qPrintable(page->action(action)->text()));
@@ -143,7 +143,7 @@ private slots:
         pane_->Navigate(Address(QStringLiteral("/ws/NSearch?type=all&catalog=yueku2016&key=x")));
         QVERIFY(complete.wait(30000));
         QSignalSpy newWindow(pane_, &WebBrowser::NewWindow2);
-        pane_->view()->page()->runJavaScript(
+        pane_->View()->page()->runJavaScript(
             QStringLiteral("document.getElementById('song-%1').click()").arg(StandinService::kSongNewWindow));
         QVERIFY(newWindow.wait(10000));
         QCOMPARE(newWindow.first().at(1).toString(),
@@ -162,18 +162,18 @@ private slots:
 
     void destroyedWhileItsReplyIsPending()
     {
-        service_.setPlayerDelay(800);
+        service_.SetPlayerDelay(800);
         bool touched = false;
         connect(pane_, &WebBrowser::DocumentComplete, this, [&touched] { touched = true; });
         pane_->Navigate(ReplyAddress(StandinService::kSlowReply));
-        QTRY_VERIFY_WITH_TIMEOUT(service_.requests().last().contains(QStringLiteral("MUSIC_1006")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1006")), 30000);
         delete pane_;
         pane_ = nullptr;
         // Nothing may arrive: waiting past the reply's delay is the only way to
         // see an absence.
         QTest::qWait(1500);
         QVERIFY(!touched);
-        service_.setPlayerDelay(0);
+        service_.SetPlayerDelay(0);
     }
 };
 

@@ -105,7 +105,7 @@ void BoxAnswerer::Poll()
     for (QAbstractButton* button : box->buttons())
         seen.buttons << button->text();
     boxes_.push_back(seen);
-    emit answered(seen);
+    emit Answered(seen);
     QAbstractButton* button = box->button(answer_);
     if (!button)
         button = box->buttons().value(0);

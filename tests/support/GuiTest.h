@@ -52,11 +52,11 @@ class BoxAnswerer : public QObject {
 public:
     explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok);
 
-    const std::vector<SeenBox>& boxes() const { return boxes_; }
+    const std::vector<SeenBox>& Boxes() const { return boxes_; }
 
 signals:
     // Raised just before the answer is given.
-    void answered(const lumiqo::test::SeenBox& box);
+    void Answered(const lumiqo::test::SeenBox& box);
 
 private:
     void Poll();

@@ -2,7 +2,7 @@
 
 #include "app/Endpoints.h"
 #include "app/SharedState.h"
-#include "platform/WebEngineBrowser.h"
+#include "platform/browser/WebEngineBrowser.h"
 #include "tests/support/GuiTest.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
@@ -19,11 +19,11 @@ namespace lumiqo::test {
 
 Form1* MainWindow() { return &*forms::Form1(); }
 
-Form2* SelectionWindow() { return forms::Form2().IsLoaded() ? dynamic_cast<Form2*>(&*forms::Form2()) : nullptr; }
+Form2* SelectionWindow() { return forms::Form2().IsLoaded() ? &*forms::Form2() : nullptr; }
 
 bool ClickElement(WebBrowser* browser, const QString& elementId)
 {
-    QWebEngineView* view = static_cast<WebEngineBrowser*>(browser)->view();
+    QWebEngineView* view = static_cast<WebEngineBrowser*>(browser)->View();
     QVariant rect;
     bool done = false;
     // The id is one of the stand-in's fixed element ids.
@@ -48,7 +48,7 @@ bool ClickElement(WebBrowser* browser, const QString& elementId)
 
 void RoadTest::Listen()
 {
-    QVERIFY(service_.listen());
+    QVERIFY(service_.Listen());
     UseEndpoints(service_.Endpoints());
 }
 
@@ -61,12 +61,12 @@ void RoadTest::StartAtTheMainWindow()
 
 QString RoadTest::Link(int songId) const
 {
-    return QStringLiteral("http://%1/resource/%2").arg(service_.hostPort(), StandinService::Mp3PathFor(songId));
+    return QStringLiteral("http://%1/resource/%2").arg(service_.HostPort(), StandinService::Mp3PathFor(songId));
 }
 
 QString RoadTest::PlayerAddress(int songId) const
 {
-    return QStringLiteral("http://%1/webmusic/st/getNewMuiseByRid?rid=MUSIC_%2").arg(service_.hostPort()).arg(songId);
+    return QStringLiteral("http://%1/webmusic/st/getNewMuiseByRid?rid=MUSIC_%2").arg(service_.HostPort()).arg(songId);
 }
 
 void RoadTest::Search(const QString& name)

@@ -43,7 +43,7 @@ class HostileServiceTest : public RoadTest {
     Q_OBJECT
 
 private:
-    QByteArray Host() const { return service_.hostPort().toLatin1(); }
+    QByteArray Host() const { return service_.HostPort().toLatin1(); }
     QByteArray Path() const { return StandinService::Mp3PathFor(StandinService::kSong).toLatin1(); }
 
     void ExpectRefused()
@@ -70,8 +70,8 @@ private slots:
 
     void cleanup()
     {
-        service_.setPlayerReply(std::nullopt);
-        service_.setSearchPadding(0);
+        service_.SetPlayerReply(std::nullopt);
+        service_.SetSearchPadding(0);
         UseEndpoints(service_.Endpoints());
         CloseSelection();
     }
@@ -123,7 +123,7 @@ private slots:
             paths += Field("mp3path", "a1/6749207.mp3");
         // Shown whole, never cut at a length limit of the box.
         QTest::newRow("100,000 path fields") << Xml(paths + Field("mp3dl", host))
-                                             << QStringLiteral("http://%1/resource/").arg(service_.hostPort()) +
+                                             << QStringLiteral("http://%1/resource/").arg(service_.HostPort()) +
                                                     QStringLiteral("a1/6749207.mp3").repeated(100000);
         QTest::newRow("GBK without a charset")
             << Xml(Field("name", "\xC7\xE7\xCC\xEC") + Field("artist", "\xB8\xE8\xCA\xD6") + fields, "text/xml")
@@ -138,7 +138,7 @@ private slots:
     {
         QFETCH(Reply, reply);
         QFETCH(QString, link);
-        service_.setPlayerReply(reply);
+        service_.SetPlayerReply(reply);
         Search(QStringLiteral("晴天"));
         Choose(StandinService::kSong);
         if (link.isEmpty()) {
@@ -154,12 +154,12 @@ private slots:
 
     void stalledReplyLeavesTheWindowUsable()
     {
-        service_.setPlayerReply(Reply{200, {}, {}, {}, Conduct::Stall});
+        service_.SetPlayerReply(Reply{200, {}, {}, {}, Conduct::Stall});
         Search(QStringLiteral("晴天"));
         OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
         QTRY_VERIFY(SelectionWindow()->Command1->isEnabled());
         QTest::mouseClick(SelectionWindow()->Command1, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(service_.requests().last().contains(QStringLiteral("MUSIC_1001")), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1001")), kLoadTimeout);
         // The list still answers the user while the reply hangs.
         QTest::mouseClick(SelectionWindow()->Command2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL().contains(QStringLiteral("NSearch")),
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const QString closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
         probe.close();
-        UseEndpoints(ServiceEndpoints::ForHosts(service_.hostPort().toStdU16String(), closed.toStdU16String()));
+        UseEndpoints(ServiceEndpoints::ForHosts(service_.HostPort().toStdU16String(), closed.toStdU16String()));
         Search(QStringLiteral("晴天"));
         Choose(StandinService::kSong);
         ExpectRefused();
@@ -183,7 +183,7 @@ private slots:
 
     void resultListOf5MB()
     {
-        service_.setSearchPadding(5 * 1024 * 1024);
+        service_.SetSearchPadding(5 * 1024 * 1024);
         Search(QStringLiteral("晴天"));
         Choose(StandinService::kSong);
         QTRY_VERIFY(MainWindow()->isVisible());

@@ -1,9 +1,9 @@
 // The help, tutorial and contact windows: how they open and close, their
 // texts and geometry, and their pictures.
-#include "app/Picture.h"
 #include "app/WindowRegistry.h"
 #include "tests/support/GuiTest.h"
 #include "ui/Forms.h"
+#include "ui/controls/Picture.h"
 #include "ui/info/QQ.h"
 #include "ui/info/help.h"
 #include "ui/info/kongjian.h"
@@ -28,7 +28,7 @@ QRect Px(int left, int top, int width, int height) { return QRect(left / 15, top
 void CloseAll()
 {
     for (FormClass formClass : {FormClass::help, FormClass::kongjian, FormClass::QQ, FormClass::weixin})
-        WindowRegistry::Slot(formClass).Unload();
+        WindowRegistry::Reach(formClass).Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -63,7 +63,7 @@ private slots:
     {
         QFETCH(QString, picture);
         QFETCH(int, formClass);
-        FormSlot& slot = WindowRegistry::Slot(FormClass(formClass));
+        FormSlot& slot = WindowRegistry::Reach(FormClass(formClass));
         auto* image = main()->findChild<Picture*>(picture);
         QTest::mouseClick(image, Qt::LeftButton);
         QVERIFY(slot.IsLoaded());
@@ -158,7 +158,7 @@ private slots:
     void resizingMovesNothing()
     {
         QFETCH(int, formClass);
-        FormSlot& slot = WindowRegistry::Slot(FormClass(formClass));
+        FormSlot& slot = WindowRegistry::Reach(FormClass(formClass));
         slot.Show();
         Form* window = slot.Load();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -219,9 +219,9 @@ private slots:
         QCOMPARE(window->Image1->geometry(), QRect(56, 72, 300, 123));
         QCOMPARE(window->Image3->geometry(), QRect(536, 48, 467, 328));
         QCOMPARE(window->Image2->geometry(), Px(0, 3720, 7845, 3795));
-        QCOMPARE(window->Image2->pixmap().size(), QSize(891, 261));
+        QCOMPARE(window->Image2->Pixmap().size(), QSize(891, 261));
         const QImage natural = test::Shown(window->Image1);
-        QCOMPARE(test::ShareAlike(natural, window->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32)),
+        QCOMPARE(test::ShareAlike(natural, window->Image1->Pixmap().toImage().convertToFormat(QImage::Format_RGB32)),
                  1.0);
         test::SaveScreenshot(window, QStringLiteral("tutorial-window"));
     }
@@ -250,7 +250,7 @@ private slots:
     {
         forms::kongjian().Show();
         kongjian* window = &*forms::kongjian();
-        const QImage picture = window->Image3->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = window->Image3->Pixmap().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect under = window->Label2->geometry().translated(-window->Image3->pos()) & picture.rect();
         QVERIFY(under.height() > 40);
         const QColor background = picture.pixelColor(picture.width() - 3, picture.height() - 3);
@@ -284,7 +284,7 @@ private slots:
     void contactWindows()
     {
         QFETCH(int, formClass);
-        FormSlot& slot = WindowRegistry::Slot(FormClass(formClass));
+        FormSlot& slot = WindowRegistry::Reach(FormClass(formClass));
         slot.Show();
         Form* window = slot.Load();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -296,9 +296,9 @@ private slots:
         QTEST(frame->geometry(), "frame");
         auto* image = frame->findChild<Picture*>(QStringLiteral("Image1"));
         QTEST(image->geometry(), "image");
-        QTEST(image->pixmap().size(), "picture");
+        QTEST(image->Pixmap().size(), "picture");
         // The picture fills its box, stretched.
-        QVERIFY(test::ShareAlike(test::Shown(image), test::StretchedToBox(image->pixmap(), image->size())) > 0.95);
+        QVERIFY(test::ShareAlike(test::Shown(image), test::StretchedToBox(image->Pixmap(), image->size())) > 0.95);
         test::SaveScreenshot(window, window->objectName() + QStringLiteral("-window"));
     }
 
@@ -319,7 +319,7 @@ private slots:
     // Last: closes the main window, as a user would before the help window.
     void applicationEndsWithTheLastWindow()
     {
-        QSignalSpy ended(&WindowRegistry::Instance(), &WindowRegistry::allUnloaded);
+        QSignalSpy ended(&WindowRegistry::Instance(), &WindowRegistry::AllUnloaded);
         forms::help().Show();
         main()->close();
         QVERIFY(!forms::Form1().IsLoaded());

@@ -55,7 +55,7 @@ private:
 
 int ListRequests(const StandinService& service)
 {
-    return int(service.requests().filter(QStringLiteral("/ws/NSearch")).size());
+    return int(service.Requests().filter(QStringLiteral("/ws/NSearch")).size());
 }
 
 }  // namespace
@@ -68,8 +68,8 @@ private slots:
 
     void cleanup()
     {
-        service_.setSearchDelay(0);
-        service_.setPlayerDelay(0);
+        service_.SetSearchDelay(0);
+        service_.SetPlayerDelay(0);
         CloseSelection();
         QVERIFY(MainWindow()->isVisible());
     }
@@ -120,10 +120,10 @@ private slots:
 
     void closedWhileTheListLoads()
     {
-        service_.setSearchDelay(1500);
+        service_.SetSearchDelay(1500);
         MainWindow()->Text1->setText(QStringLiteral("晴天"));
         QTest::mouseClick(MainWindow()->Command1, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(service_.requests().last().contains(QStringLiteral("NSearch")), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("NSearch")), kLoadTimeout);
         QPointer<Form2> form2 = SelectionWindow();
         QVERIFY(form2);
         form2->close();
@@ -132,7 +132,7 @@ private slots:
         QTest::qWait(2000);
         QVERIFY(MainWindow()->isVisible());
         QCOMPARE(VisibleTopLevels(), 1);
-        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+        QCOMPARE(forms::Form2().State(), FormState::Created);
     }
 
     void closedAgainAndAgainWhileLoading()
@@ -167,7 +167,7 @@ private slots:
     void choosePressedManyTimes()
     {
         MainWindow()->Text2->clear();
-        service_.setPlayerDelay(300);
+        service_.SetPlayerDelay(300);
         Search(QStringLiteral("晴天"));
         OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
         QPointer<Form2> form2 = SelectionWindow();

@@ -10,7 +10,7 @@
 #include "tools/standin/StandinService.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
-#include "ui/select/SelectionForm.h"
+#include "ui/select/Form2.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -45,13 +45,13 @@ private:
     QString Link() const
     {
         return QStringLiteral("http://%1/resource/%2")
-            .arg(service_.hostPort(), StandinService::Mp3PathFor(StandinService::kSong));
+            .arg(service_.HostPort(), StandinService::Mp3PathFor(StandinService::kSong));
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(service_.listen());
+        QVERIFY(service_.Listen());
         UseEndpoints(service_.Endpoints());
         forms::Form1().Show();
         QVERIFY(QTest::qWaitForWindowExposed(form()));
@@ -73,9 +73,9 @@ private slots:
         form()->Text2->setText(text);
         BoxAnswerer answerer;
         QTest::mouseClick(form()->Command3, Qt::LeftButton);
-        QCOMPARE(answerer.boxes().size(), 1u);
-        QCOMPARE(answerer.boxes().front().text, QStringLiteral("音乐连接有误 请查证"));
-        QCOMPARE(answerer.boxes().front().title, AppTitle());
+        QCOMPARE(answerer.Boxes().size(), 1u);
+        QCOMPARE(answerer.Boxes().front().text, QStringLiteral("音乐连接有误 请查证"));
+        QCOMPARE(answerer.Boxes().front().title, AppTitle());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     }
 
@@ -97,8 +97,8 @@ private slots:
         form()->Text2->setText(text);
         BoxAnswerer answerer;
         QTest::mouseClick(form()->Command3, Qt::LeftButton);
-        QCOMPARE(answerer.boxes().size(), 1u);
-        QCOMPARE(answerer.boxes().front().text, QStringLiteral("音乐连接复制成功"));
+        QCOMPARE(answerer.Boxes().size(), 1u);
+        QCOMPARE(answerer.Boxes().front().text, QStringLiteral("音乐连接复制成功"));
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
         QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
     }
@@ -111,8 +111,8 @@ private slots:
         BoxAnswerer answerer;
         QTest::mouseClick(form()->Command3, Qt::LeftButton);
         Clipboard::ReplaceForTesting(nullptr);
-        QCOMPARE(answerer.boxes().size(), 1u);
-        QCOMPARE(answerer.boxes().front().text, QStringLiteral("音乐连接复制失败 请重试"));
+        QCOMPARE(answerer.Boxes().size(), 1u);
+        QCOMPARE(answerer.Boxes().front().text, QStringLiteral("音乐连接复制失败 请重试"));
         QVERIFY(form()->isVisible());
         QCOMPARE(form()->Text2->text(), QStringLiteral("http://h/resource/a.mp3"));
     }
@@ -129,30 +129,30 @@ private slots:
     {
         QFETCH(QMessageBox::StandardButton, answer);
         form()->Text2->setText(Link());
-        form()->wm1->setURL(Link());
-        QTRY_COMPARE_WITH_TIMEOUT(form()->wm1->playState(), MediaPlayer::PlayState::Playing, 10000);
+        form()->wm1->SetURL(Link());
+        QTRY_COMPARE_WITH_TIMEOUT(form()->wm1->State(), PlayState::Playing, 10000);
         form()->Text2->setText(QStringLiteral("http://h/resource/a.mp3"));
         BoxAnswerer answerer(answer);
         QTest::mouseClick(form()->Command2, Qt::LeftButton);
-        QCOMPARE(answerer.boxes().size(), 1u);
-        QCOMPARE(answerer.boxes().front().text, QStringLiteral("慎重选择清空"));
-        QCOMPARE(answerer.boxes().front().title, QStringLiteral("警告"));
-        QCOMPARE(answerer.boxes().front().buttons.size(), 2);
+        QCOMPARE(answerer.Boxes().size(), 1u);
+        QCOMPARE(answerer.Boxes().front().text, QStringLiteral("慎重选择清空"));
+        QCOMPARE(answerer.Boxes().front().title, QStringLiteral("警告"));
+        QCOMPARE(answerer.Boxes().front().buttons.size(), 2);
         QTEST(form()->Text2->text(), "remaining");
         // The player goes on either way.
         QCOMPARE(form()->wm1->URL(), Link());
-        QCOMPARE(form()->wm1->playState(), MediaPlayer::PlayState::Playing);
-        form()->wm1->setURL(QString());
+        QCOMPARE(form()->wm1->State(), PlayState::Playing);
+        form()->wm1->SetURL(QString());
     }
 
     void playWithEmptyTextStopsWithoutFailure()
     {
-        form()->wm1->setURL(Link());
-        QTRY_COMPARE_WITH_TIMEOUT(form()->wm1->playState(), MediaPlayer::PlayState::Playing, 10000);
+        form()->wm1->SetURL(Link());
+        QTRY_COMPARE_WITH_TIMEOUT(form()->wm1->State(), PlayState::Playing, 10000);
         form()->Text2->clear();
         QTest::mouseClick(form()->Command4, Qt::LeftButton);
         QVERIFY(form()->wm1->URL().isEmpty());
-        QTRY_COMPARE(form()->wm1->playState(), MediaPlayer::PlayState::Stopped);
+        QTRY_COMPARE(form()->wm1->State(), PlayState::Stopped);
         QVERIFY(form()->isVisible());
     }
 
@@ -162,10 +162,10 @@ private slots:
         form()->Text1->clear();
         test::TypeText(form()->Text1, QStringLiteral("晴天"));
         QTest::mouseClick(form()->Command1, Qt::LeftButton);
-        SelectionForm* form2 = &*forms::Form2();
+        Form2* form2 = &*forms::Form2();
         QSignalSpy listed(form2->wb1, &WebBrowser::DocumentComplete);
         QVERIFY(listed.wait(30000));
-        form2->wb1->Navigate(QStringLiteral("http://%1/yinyue/%2").arg(service_.hostPort()).arg(StandinService::kSong));
+        form2->wb1->Navigate(QStringLiteral("http://%1/yinyue/%2").arg(service_.HostPort()).arg(StandinService::kSong));
         auto* choose = form2->findChild<QPushButton*>(QStringLiteral("Command1"));
         QTRY_VERIFY_WITH_TIMEOUT(choose->isEnabled(), 30000);
         QTest::mouseClick(choose, Qt::LeftButton);
@@ -175,8 +175,8 @@ private slots:
         {
             BoxAnswerer answerer;
             QTest::mouseClick(form()->Command3, Qt::LeftButton);
-            QCOMPARE(answerer.boxes().size(), 1u);
-            QCOMPARE(answerer.boxes().front().text, QStringLiteral("音乐连接复制成功"));
+            QCOMPARE(answerer.Boxes().size(), 1u);
+            QCOMPARE(answerer.Boxes().front().text, QStringLiteral("音乐连接复制成功"));
         }
         QCOMPARE(QGuiApplication::clipboard()->text(), Link());
 
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(recorder.Start());
         QTest::mouseClick(form()->Command4, Qt::LeftButton);
         QCOMPARE(form()->wm1->URL(), Link());
-        QTRY_VERIFY_WITH_TIMEOUT(form()->wm1->currentPositionMs() > 1000, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(form()->wm1->CurrentPositionMs() > 1000, 15000);
         QVERIFY(recorder.StopAndPeak() > 1000);
         test::SaveScreenshot(form(), QStringLiteral("main-window-playing"));
     }

@@ -1,11 +1,11 @@
 // The main window as the user first meets it: placement, layout, fonts, tab
 // order, pictures, and the search command's checks before any browsing.
 #include "app/MessageBox.h"
-#include "app/Picture.h"
 #include "app/SharedState.h"
 #include "platform/MediaPlayer.h"
 #include "tests/support/GuiTest.h"
 #include "ui/Forms.h"
+#include "ui/controls/Picture.h"
 #include "ui/main/Form1.h"
 
 #include <QFile>
@@ -54,7 +54,7 @@ private slots:
     // no audio stack.
     void startsWithOnlyTheMainWindowAndNoBrowserEngine()
     {
-        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+        QCOMPARE(forms::Form2().State(), FormState::Created);
         for (const char* library : {"libQt6WebEngineCore", "libGLX_mesa", "_dri.so", "libQt6Multimedia", "libpulse"})
             QVERIFY2(!Mapped(library), library);
         const QWidgetList windows = QApplication::topLevelWidgets();
@@ -69,7 +69,7 @@ private slots:
         form()->Text1->setFocus();
         QTest::keyClick(form()->Text1, Qt::Key_A);
         QTRY_VERIFY_WITH_TIMEOUT(Mapped("libQt6WebEngineCore"), 30000);
-        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+        QCOMPARE(forms::Form2().State(), FormState::Created);
         QCOMPARE(form()->Text1->text(), QStringLiteral("a"));
         QVERIFY(form()->isVisible());
         form()->Text1->clear();
@@ -186,9 +186,9 @@ private slots:
     void picturesFillTheirBoxes()
     {
         for (Picture* picture : {form()->Image1, form()->Image2, form()->Image3}) {
-            QVERIFY(!picture->pixmap().isNull());
+            QVERIFY(!picture->Pixmap().isNull());
             const double alike =
-                test::ShareAlike(test::Shown(picture), test::StretchedToBox(picture->pixmap(), picture->size()), 90);
+                test::ShareAlike(test::Shown(picture), test::StretchedToBox(picture->Pixmap(), picture->size()), 90);
             QVERIFY2(alike > 0.98, qPrintable(picture->objectName() + QLatin1Char(' ') + QString::number(alike)));
         }
     }
@@ -196,8 +196,8 @@ private slots:
     void playerStartsEmpty()
     {
         QVERIFY(form()->wm1->URL().isEmpty());
-        QCOMPARE(form()->wm1->volume(), 50);
-        QCOMPARE(form()->wm1->playState(), MediaPlayer::PlayState::Stopped);
+        QCOMPARE(form()->wm1->Volume(), 50);
+        QCOMPARE(form()->wm1->State(), PlayState::Stopped);
     }
 
     void anyMouseButtonEmptiesText1_data()
@@ -237,12 +237,12 @@ private slots:
         shared::SearchUrl = QStringLiteral("http://previous");
         BoxAnswerer answerer;
         QTest::mouseClick(form()->Command1, Qt::LeftButton);
-        QCOMPARE(answerer.boxes().size(), 1u);
-        QCOMPARE(answerer.boxes().front().text, QStringLiteral("歌曲名不能为空"));
-        QCOMPARE(answerer.boxes().front().title, AppTitle());
-        QCOMPARE(answerer.boxes().front().buttons, QStringList{QStringLiteral("确定")});
+        QCOMPARE(answerer.Boxes().size(), 1u);
+        QCOMPARE(answerer.Boxes().front().text, QStringLiteral("歌曲名不能为空"));
+        QCOMPARE(answerer.Boxes().front().title, AppTitle());
+        QCOMPARE(answerer.Boxes().front().buttons, QStringList{QStringLiteral("确定")});
         QVERIFY(form()->isVisible());
-        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+        QCOMPARE(forms::Form2().State(), FormState::Created);
         QCOMPARE(shared::SearchUrl, QStringLiteral("http://previous"));
     }
 };

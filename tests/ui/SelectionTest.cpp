@@ -3,7 +3,7 @@
 #include "app/Endpoints.h"
 #include "app/MessageBox.h"
 #include "app/SharedState.h"
-#include "platform/WebEngineBrowser.h"
+#include "platform/browser/WebEngineBrowser.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RoadTest.h"
 #include "tools/standin/StandinService.h"
@@ -103,7 +103,7 @@ private slots:
         const QString name = QStringLiteral("周杰伦 & 晴天");
         Search(name);
         QVERIFY(!form1->isVisible());
-        QCOMPARE(service_.lastKey(), name);
+        QCOMPARE(service_.LastKey(), name);
         QCOMPARE(shared::SearchUrl, SearchAddressFor(name));
         QVERIFY(shared::SearchUrl.endsWith(QStringLiteral("%E5%91%A8%E6%9D%B0%E4%BC%A6%20%26%20%E6%99%B4%E5%A4%A9")));
         QVERIFY(!SelectionWindow()->Command1->isEnabled());
@@ -114,9 +114,9 @@ private slots:
         QTRY_VERIFY(form1->isVisible());
         QCOMPARE(form1->Text2->text(), Link(StandinService::kSong));
         QCOMPARE(form1->Text1->text(), name);
-        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+        QCOMPARE(forms::Form2().State(), FormState::Created);
         QTRY_VERIFY(form2.isNull());
-        QCOMPARE(shared::Mp3Dl, service_.hostPort());
+        QCOMPARE(shared::Mp3Dl, service_.HostPort());
         QCOMPARE(shared::Mp3Path, StandinService::Mp3PathFor(StandinService::kSong));
         test::SaveScreenshot(form1, QStringLiteral("main-window-with-link"));
     }
@@ -169,21 +169,21 @@ private slots:
         BoxAnswerer answerer;
         OpenLink(QStringLiteral("listen-%1").arg(StandinService::kSong),
                  QStringLiteral("/play/MUSIC_%1").arg(StandinService::kSong));
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes().size(), 1u, kLoadTimeout);
-        QCOMPARE(answerer.boxes().front().text, QStringLiteral("请勿点击试听 请点击歌曲标题"));
-        QCOMPARE(answerer.boxes().front().title, QStringLiteral("请点击歌曲标题"));
-        QCOMPARE(answerer.boxes().front().buttons, QStringList{QStringLiteral("确定")});
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.Boxes().size(), 1u, kLoadTimeout);
+        QCOMPARE(answerer.Boxes().front().text, QStringLiteral("请勿点击试听 请点击歌曲标题"));
+        QCOMPARE(answerer.Boxes().front().title, QStringLiteral("请点击歌曲标题"));
+        QCOMPARE(answerer.Boxes().front().buttons, QStringList{QStringLiteral("确定")});
         QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!SelectionWindow()->Command1->isEnabled(), kLoadTimeout);
-        QCOMPARE(answerer.boxes().size(), 1u);
+        QCOMPARE(answerer.Boxes().size(), 1u);
     }
 
     void nameWithPageMarkersIsAnOrdinaryList()
     {
         BoxAnswerer answerer;
         Search(QStringLiteral("MUSIC yinyue"));
-        QCOMPARE(service_.lastKey(), QStringLiteral("MUSIC yinyue"));
-        QVERIFY(answerer.boxes().empty());
+        QCOMPARE(service_.LastKey(), QStringLiteral("MUSIC yinyue"));
+        QVERIFY(answerer.Boxes().empty());
         QVERIFY(!SelectionWindow()->Command1->isEnabled());
     }
 
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(MainWindow()->isVisible());
         QCOMPARE(MainWindow()->Text1->text(), QStringLiteral("晴天"));
         QCOMPARE(MainWindow()->Text2->text(), QStringLiteral("kept link"));
-        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+        QCOMPARE(forms::Form2().State(), FormState::Created);
     }
 
     void nextSearchLoadsAFreshWindow()
@@ -228,33 +228,33 @@ private slots:
         Search(QStringLiteral("第二首"));
         QVERIFY(SelectionWindow() != nullptr);
         QVERIFY(!SelectionWindow()->Command1->isEnabled());
-        QCOMPARE(service_.lastKey(), QStringLiteral("第二首"));
+        QCOMPARE(service_.LastKey(), QStringLiteral("第二首"));
         QVERIFY(shared::SearchUrl != previous);
     }
 
     void closedWhileTheReplyIsLoading()
     {
         MainWindow()->Text2->setText(QStringLiteral("untouched"));
-        service_.setPlayerDelay(1000);
+        service_.SetPlayerDelay(1000);
         Search(QStringLiteral("晴天"));
         OpenLink(QStringLiteral("song-%1").arg(StandinService::kSlowReply), QStringLiteral("/yinyue/1006"));
         QTRY_VERIFY(SelectionWindow()->Command1->isEnabled());
         QTest::mouseClick(SelectionWindow()->Command1, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(service_.requests().last().contains(QStringLiteral("MUSIC_1006")), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1006")), kLoadTimeout);
         QPointer<Form2> form2 = SelectionWindow();
         form2->close();
         QTRY_VERIFY(form2.isNull());
         // The reply would have arrived by now; it must reach nothing.
         QTest::qWait(1500);
-        service_.setPlayerDelay(0);
+        service_.SetPlayerDelay(0);
         QVERIFY(MainWindow()->isVisible());
         QCOMPARE(MainWindow()->Text2->text(), QStringLiteral("untouched"));
-        QCOMPARE(forms::Form2().state(), FormSlot::State::Created);
+        QCOMPARE(forms::Form2().State(), FormState::Created);
     }
 
     void serviceDownLeavesAWayBack()
     {
-        service_.close();
+        service_.Close();
         Form1* form1 = MainWindow();
         form1->Text1->clear();
         test::TypeText(form1->Text1, QStringLiteral("晴天"));

@@ -11,12 +11,12 @@ int main(int argc, char** argv)
 {
     lumiqo::Application app(argc, argv);
     lumiqo::StandinService service;
-    if (!service.listen()) {
+    if (!service.Listen()) {
         std::fprintf(stderr, "cannot start the stand-in music service\n");
         return 1;
     }
     lumiqo::UseEndpoints(service.Endpoints());
-    std::printf("stand-in music service on http://%s\n", qPrintable(service.hostPort()));
+    std::printf("stand-in music service on http://%s\n", qPrintable(service.HostPort()));
     std::fflush(stdout);
     return lumiqo::RunApplication(app);
 }

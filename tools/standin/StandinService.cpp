@@ -41,27 +41,27 @@ const QByteArray kHtmlType = "text/html; charset=utf-8";
 
 StandinService::StandinService(QObject* parent) : QObject(parent)
 {
-    connect(&server_, &QTcpServer::newConnection, this, &StandinService::onNewConnection);
+    connect(&server_, &QTcpServer::newConnection, this, &StandinService::OnNewConnection);
 }
 
-bool StandinService::listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
+bool StandinService::Listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
 
-void StandinService::close() { server_.close(); }
+void StandinService::Close() { server_.close(); }
 
-QString StandinService::hostPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
+QString StandinService::HostPort() const { return QStringLiteral("127.0.0.1:%1").arg(Port()); }
 
 ServiceEndpoints StandinService::Endpoints() const
 {
-    const std::u16string host = hostPort().toStdU16String();
+    const std::u16string host = HostPort().toStdU16String();
     return ServiceEndpoints::ForHosts(host, host);
 }
 
 QString StandinService::Mp3PathFor(int songId) { return QStringLiteral("lumiqo/%1.mp3").arg(songId); }
 
-void StandinService::onNewConnection()
+void StandinService::OnNewConnection()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             pending_.remove(socket);
             socket->deleteLater();
@@ -69,7 +69,7 @@ void StandinService::onNewConnection()
     }
 }
 
-void StandinService::onReadyRead(QTcpSocket* socket)
+void StandinService::OnReadyRead(QTcpSocket* socket)
 {
     QByteArray& buffer = pending_[socket];
     buffer += socket->readAll();
@@ -83,7 +83,7 @@ void StandinService::onReadyRead(QTcpSocket* socket)
     }
     const QString target = QString::fromLatin1(requestLine[1]);
     requests_ << target;
-    const QUrl url(QStringLiteral("http://") + hostPort() + target);
+    const QUrl url(QStringLiteral("http://") + HostPort() + target);
     const Reply reply = Answer(url);
 
     const bool player = url.path() == QLatin1String("/webmusic/st/getNewMuiseByRid");
@@ -162,7 +162,7 @@ StandinService::Reply StandinService::PlayerReply(int songId) const
                 "<script>document.body.remove()</script></body></html>"};
     }
     const QString path = songId == kNoMp3 ? QStringLiteral("lumiqo/%1.wma").arg(songId) : Mp3PathFor(songId);
-    const QString host = songId == kNoHost ? QString() : QStringLiteral("<mp3dl>%1</mp3dl>").arg(hostPort());
+    const QString host = songId == kNoHost ? QString() : QStringLiteral("<mp3dl>%1</mp3dl>").arg(HostPort());
     const QString reply = QStringLiteral(
                               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                               "<Song><artist>示例歌手</artist><name>示例歌曲 %1</name>"

@@ -47,32 +47,32 @@ public:
 
     explicit StandinService(QObject* parent = nullptr);
 
-    bool listen(quint16 port = 0);
-    void close();
-    quint16 port() const { return server_.serverPort(); }
-    QString hostPort() const;
+    bool Listen(quint16 port = 0);
+    void Close();
+    quint16 Port() const { return server_.serverPort(); }
+    QString HostPort() const;
     // The service's endpoints as the windows use them, both on this stand-in.
     ServiceEndpoints Endpoints() const;
 
     // The decoded key of the latest search, as the service received it.
-    QString lastKey() const { return lastKey_; }
+    QString LastKey() const { return lastKey_; }
     // The path and query of every request, oldest first.
-    const QStringList& requests() const { return requests_; }
+    const QStringList& Requests() const { return requests_; }
 
-    void setPlayerDelay(int milliseconds) { playerDelay_ = milliseconds; }
-    void setSearchDelay(int milliseconds) { searchDelay_ = milliseconds; }
+    void SetPlayerDelay(int milliseconds) { playerDelay_ = milliseconds; }
+    void SetSearchDelay(int milliseconds) { searchDelay_ = milliseconds; }
     // A hostile service: the player endpoint answers every song with this
     // reply, until it is given std::nullopt again.
-    void setPlayerReply(std::optional<Reply> reply) { playerReply_ = std::move(reply); }
+    void SetPlayerReply(std::optional<Reply> reply) { playerReply_ = std::move(reply); }
     // Pads the result list with this many bytes of filler.
-    void setSearchPadding(int bytes) { searchPadding_ = bytes; }
+    void SetSearchPadding(int bytes) { searchPadding_ = bytes; }
 
     // The MP3 path the player endpoint gives for a song.
     static QString Mp3PathFor(int songId);
 
 private:
-    void onNewConnection();
-    void onReadyRead(QTcpSocket* socket);
+    void OnNewConnection();
+    void OnReadyRead(QTcpSocket* socket);
     Reply Answer(const QUrl& url);
     Reply SearchPage(const QString& key) const;
     Reply SongPage(int songId) const;

@@ -10,11 +10,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     lumiqo::StandinService service;
     const quint16 port = argc > 1 ? QByteArray(argv[1]).toUShort() : 0;
-    if (!service.listen(port)) {
+    if (!service.Listen(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
-    std::printf("stand-in music service on http://%s\n", qPrintable(service.hostPort()));
+    std::printf("stand-in music service on http://%s\n", qPrintable(service.HostPort()));
     std::fflush(stdout);
     return app.exec();
 }

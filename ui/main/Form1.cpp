@@ -4,14 +4,14 @@
 #include "app/Endpoints.h"
 #include "app/Fonts.h"
 #include "app/MessageBox.h"
-#include "app/Picture.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
+#include "platform/BrowserEngine.h"
 #include "platform/MediaPlayer.h"
 #include "platform/WebBrowser.h"
 #include "ui/Forms.h"
-#include "ui/select/SelectionForm.h"
-#include "ui/select/SelectionModule.h"
+#include "ui/controls/Picture.h"
+#include "ui/select/Form2.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -22,77 +22,50 @@
 #include <limits>
 
 namespace lumiqo {
-namespace {
-
-template <class Control>
-Control* Place(Control* control, const QString& name, QRect twipsRect)
-{
-    control->setObjectName(name);
-    control->setGeometry(twipsRect);
-    return control;
-}
-
-QGroupBox* MakeFrame(const QString& name, const QString& caption, QWidget* parent, QRect rect)
-{
-    return Place(new QGroupBox(caption, parent), name, rect);
-}
-
-QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* parent, QRect rect)
-{
-    return Place(new QPushButton(caption, parent), name, rect);
-}
-
-QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent, QRect rect)
-{
-    return Place(new QLabel(text, parent), name, rect);
-}
-
-}  // namespace
 
 Form1::Form1() : Form(FormClass::Form1)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lumiqo 可免费添加QQ背景音乐"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(kFixedWindowFlags);
     setGeometry(TwipsRect(7170, 2775, 8340, 5055));
     setFixedSize(size());
 
-    Frame1 = MakeFrame(QStringLiteral("Frame1"), QStringLiteral("主界面"), this, TwipsRect(120, 120, 8175, 4815));
+    // Containers before their controls; within a container, back to front.
+    Frame1 = Place(new QGroupBox(QStringLiteral("主界面"), this), QStringLiteral("Frame1"), 120, 120, 8175, 4815);
 
-    Frame2 = MakeFrame(QStringLiteral("Frame2"), QStringLiteral("音乐搜索"), Frame1, TwipsRect(120, 240, 7935, 975));
-    Label1 =
-        MakeLabel(QStringLiteral("Label1"), QStringLiteral("请输入歌名："), Frame2, TwipsRect(600, 360, 1455, 255));
+    Frame2 = Place(new QGroupBox(QStringLiteral("音乐搜索"), Frame1), QStringLiteral("Frame2"), 120, 240, 7935, 975);
+    Label1 = Place(new QLabel(QStringLiteral("请输入歌名："), Frame2), QStringLiteral("Label1"), 600, 360, 1455, 255);
     Label1->setFont(LayoutFont(QStringLiteral("宋体"), 10.5, false));
-    Text1 = Place(new QLineEdit(Frame2), QStringLiteral("Text1"), TwipsRect(2160, 240, 3615, 495));
+    Text1 = Place(new QLineEdit(Frame2), QStringLiteral("Text1"), 2160, 240, 3615, 495);
     Text1->setFont(LayoutFont(QStringLiteral("幼圆"), 15.75, true));
-    Command1 = MakeButton(QStringLiteral("Command1"), QStringLiteral("确定"), Frame2, TwipsRect(6120, 240, 1335, 495));
+    Command1 = Place(new QPushButton(QStringLiteral("确定"), Frame2), QStringLiteral("Command1"), 6120, 240, 1335, 495);
 
     Frame3 =
-        MakeFrame(QStringLiteral("Frame3"), QStringLiteral("歌曲链接生成"), Frame1, TwipsRect(120, 1320, 7815, 1575));
-    Text2 = Place(new QLineEdit(Frame3), QStringLiteral("Text2"), TwipsRect(120, 360, 7575, 495));
-    Command2 = MakeButton(QStringLiteral("Command2"), QStringLiteral("清空"), Frame3, TwipsRect(720, 960, 2295, 495));
+        Place(new QGroupBox(QStringLiteral("歌曲链接生成"), Frame1), QStringLiteral("Frame3"), 120, 1320, 7815, 1575);
+    Text2 = Place(new QLineEdit(Frame3), QStringLiteral("Text2"), 120, 360, 7575, 495);
+    Command2 = Place(new QPushButton(QStringLiteral("清空"), Frame3), QStringLiteral("Command2"), 720, 960, 2295, 495);
+    Command3 =
+        Place(new QPushButton(QStringLiteral("一键复制"), Frame3), QStringLiteral("Command3"), 4800, 960, 2535, 495);
     // Neither box has a length limit of its own: a link is shown whole.
     Text1->setMaxLength(std::numeric_limits<int>::max());
     Text2->setMaxLength(std::numeric_limits<int>::max());
-    Command3 =
-        MakeButton(QStringLiteral("Command3"), QStringLiteral("一键复制"), Frame3, TwipsRect(4800, 960, 2535, 495));
 
-    Frame4 = MakeFrame(QStringLiteral("Frame4"), QStringLiteral("生成链接完成后试听"), Frame1,
-                       TwipsRect(120, 3120, 3615, 1575));
-    wm1 = Place(new MediaPlayer(Frame4), QStringLiteral("wm1"), TwipsRect(120, 840, 3375, 615));
-    Command4 = MakeButton(QStringLiteral("Command4"), QStringLiteral("试听"), Frame4, TwipsRect(240, 240, 3135, 420));
+    Frame4 = Place(new QGroupBox(QStringLiteral("生成链接完成后试听"), Frame1), QStringLiteral("Frame4"), 120, 3120,
+                   3615, 1575);
+    wm1 = Place(new MediaPlayer(Frame4), QStringLiteral("wm1"), 120, 840, 3375, 615);
+    Command4 = Place(new QPushButton(QStringLiteral("试听"), Frame4), QStringLiteral("Command4"), 240, 240, 3135, 420);
 
-    Frame5 = MakeFrame(QStringLiteral("Frame5"), QStringLiteral("作者信息"), Frame1, TwipsRect(4200, 3120, 3735, 1575));
-    Label3 = MakeLabel(QStringLiteral("Label3"), QStringLiteral("作者：小鹿"), Frame5, TwipsRect(120, 1200, 1215, 255));
-    Label2 = MakeLabel(QStringLiteral("Label2"), QStringLiteral("版本 1.0"), Frame5, TwipsRect(1320, 1200, 1095, 255));
+    Frame5 = Place(new QGroupBox(QStringLiteral("作者信息"), Frame1), QStringLiteral("Frame5"), 4200, 3120, 3735, 1575);
+    Label3 = Place(new QLabel(QStringLiteral("作者：小鹿"), Frame5), QStringLiteral("Label3"), 120, 1200, 1215, 255);
+    Label2 = Place(new QLabel(QStringLiteral("版本 1.0"), Frame5), QStringLiteral("Label2"), 1320, 1200, 1095, 255);
     // Created last, so that Image3 lies in front of the end of Label2's box.
     Image1 = Place(new Picture(QStringLiteral(":/pictures/penguin.jpg"), Picture::Fit::Stretch, Frame5),
-                   QStringLiteral("Image1"), TwipsRect(240, 360, 705, 660));
+                   QStringLiteral("Image1"), 240, 360, 705, 660);
     Image2 = Place(new Picture(QStringLiteral(":/pictures/wechat.jpg"), Picture::Fit::Stretch, Frame5),
-                   QStringLiteral("Image2"), TwipsRect(1080, 240, 975, 855));
+                   QStringLiteral("Image2"), 1080, 240, 975, 855);
     Image3 = Place(new Picture(QStringLiteral(":/pictures/help.jpg"), Picture::Fit::Stretch, Frame5),
-                   QStringLiteral("Image3"), TwipsRect(2160, 120, 1455, 1335));
+                   QStringLiteral("Image3"), 2160, 120, 1455, 1335);
 
     setTabOrder(Text1, Command1);
     setTabOrder(Command1, Text2);
@@ -107,9 +80,9 @@ Form1::Form1() : Form(FormClass::Form1)
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-    connect(Image1, &Picture::clicked, this, &Form1::Image1_Click);
-    connect(Image2, &Picture::clicked, this, &Form1::Image2_Click);
-    connect(Image3, &Picture::clicked, this, &Form1::Image3_Click);
+    connect(Image1, &Picture::Clicked, this, &Form1::Image1_Click);
+    connect(Image2, &Picture::Clicked, this, &Form1::Image2_Click);
+    connect(Image3, &Picture::Clicked, this, &Form1::Image3_Click);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -119,10 +92,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         Text1_MouseDown();
     // A name is being typed: a search is coming, so the browser gets ready.
     if (watched == Text1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
-        PrepareSelectionModule();
+        PrepareBrowserEngine();
     return Form::eventFilter(watched, event);
 }
 
+// Whatever the main window loads into, no selection window is left over from
+// an earlier search. At start-up none is loaded, and this changes nothing.
 void Form1::Form_Load() { forms::Form2().Unload(); }
 
 void Form1::Command1_Click()
@@ -135,7 +110,7 @@ void Form1::Command1_Click()
     // Loading the selection window sends it to the previous search first.
     forms::Form2().Show();
     shared::SearchUrl = SearchAddressFor(Text1->text());
-    forms::Form2()->wb1->Navigate(SearchAddressFor(Text1->text()));
+    forms::Form2()->wb1->Navigate(shared::SearchUrl);
 }
 
 void Form1::Text1_MouseDown() { Text1->setText(QString()); }
@@ -162,7 +137,7 @@ void Form1::Command3_Click()
         MsgBox(QStringLiteral("音乐连接复制失败 请重试"));
 }
 
-void Form1::Command4_Click() { wm1->setURL(Text2->text()); }
+void Form1::Command4_Click() { wm1->SetURL(Text2->text()); }
 
 void Form1::Image1_Click() { forms::QQ().Show(); }
 

@@ -1,15 +1,15 @@
 #include "ui/select/Form2.h"
 
 #include "app/Endpoints.h"
-#include "app/FittedLabel.h"
 #include "app/Fonts.h"
 #include "app/MessageBox.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
 #include "core/MusicService.h"
-#include "platform/ReplyBrowser.h"
-#include "platform/WebEngineBrowser.h"
+#include "platform/BrowserEngine.h"
+#include "platform/WebBrowser.h"
 #include "ui/Forms.h"
+#include "ui/controls/FittedLabel.h"
 #include "ui/main/Form1.h"
 
 #include <QLabel>
@@ -25,39 +25,26 @@ bool IsSongPage(const QString& address) { return lumiqo::IsSongPage(address.toSt
 
 }  // namespace
 
-Form2::Form2()
+Form2::Form2() : Form(FormClass::Form2)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("歌曲选择页面"));
     setGeometry(TwipsRect(3510, 840, 11940, 8700));
 
     // Back to front, so that each control lies in front of those before it.
-    Label1 = new FittedLabel(QStringLiteral("点击下方歌曲名 请勿点击试听 。 进入后如听见音乐 则点击选择完毕 如若没有 "
-                                            "请点击重新选择"),
-                             this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(4680, 120, 7095, 615));
+    Label1 = Place(new FittedLabel(QStringLiteral("点击下方歌曲名 请勿点击试听 。 进入后如听见音乐 则点击选择完毕 "
+                                                  "如若没有 请点击重新选择"),
+                                   this),
+                   QStringLiteral("Label1"), 4680, 120, 7095, 615);
     Label1->setFont(LayoutFont(QStringLiteral("隶书"), 14.25, true));
-
-    Command1 = new QPushButton(QStringLiteral("选择完毕"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(240, 120, 1815, 495));
+    Command1 =
+        Place(new QPushButton(QStringLiteral("选择完毕"), this), QStringLiteral("Command1"), 240, 120, 1815, 495);
     Command1->setEnabled(false);
-
-    Command2 = new QPushButton(QStringLiteral("返回列表重新选择"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(TwipsRect(2400, 120, 1815, 495));
-
-    wb1 = new WebEngineBrowser(this);
-    wb1->setObjectName(QStringLiteral("wb1"));
-    wb1->setGeometry(TwipsRect(0, 720, 5175, 4815));
-
-    // The reply is read as served, so its pane needs no engine of its own.
-    auto* replyPane = new ReplyBrowser(this);
-    replyPane->setUserAgent(WebEngineBrowser::UserAgent());
-    wb2 = replyPane;
-    wb2->setObjectName(QStringLiteral("wb2"));
-    wb2->setGeometry(TwipsRect(11760, 120, 30, 30));
+    Command2 = Place(new QPushButton(QStringLiteral("返回列表重新选择"), this), QStringLiteral("Command2"), 2400, 120,
+                     1815, 495);
+    wb1 = Place(CreateBrowserPane(PaneKind::Page, this), QStringLiteral("wb1"), 0, 720, 5175, 4815);
+    // The reply is read as served, so its pane needs no engine page of its own.
+    wb2 = Place(CreateBrowserPane(PaneKind::Reply, this), QStringLiteral("wb2"), 11760, 120, 30, 30);
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, wb1);
@@ -79,7 +66,7 @@ void Form2::Form_Unload() { forms::Form1().Show(); }
 
 void Form2::resizeEvent(QResizeEvent* event)
 {
-    SelectionForm::resizeEvent(event);
+    Form::resizeEvent(event);
     Form_Resize();
 }
 
@@ -148,7 +135,3 @@ void Form2::wb2_DocumentComplete()
 }
 
 }  // namespace lumiqo
-
-extern "C" Q_DECL_EXPORT lumiqo::SelectionForm* lumiqo_CreateForm2() { return new lumiqo::Form2; }
-// Called when a search is coming, before the first selection window is made.
-extern "C" Q_DECL_EXPORT void lumiqo_PrepareEngine() { lumiqo::WebEngineBrowser::PrepareSparePage(); }

@@ -1,15 +1,18 @@
 #pragma once
 
-#include "ui/select/SelectionForm.h"
+#include "app/Form.h"
 
 class QLabel;
 class QPushButton;
 
 namespace lumiqo {
 
+class WebBrowser;
+
 // The song selection window: the result list in wb1, the player reply in the
-// tiny wb2, and the buttons to choose a song or go back to the list.
-class Form2 : public SelectionForm {
+// tiny wb2, and the buttons to choose a song or go back to the list. Its
+// panes come from the browser module (platform/BrowserEngine.h).
+class Form2 : public Form {
     Q_OBJECT
 
 public:
@@ -18,6 +21,8 @@ public:
     void Form_Load() override;
     void Form_Unload() override;
 
+    WebBrowser* wb1;
+    WebBrowser* wb2;
     QPushButton* Command1;
     QPushButton* Command2;
     QLabel* Label1;

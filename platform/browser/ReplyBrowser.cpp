@@ -1,4 +1,4 @@
-#include "platform/ReplyBrowser.h"
+#include "platform/browser/ReplyBrowser.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -51,8 +51,8 @@ void ReplyBrowser::Navigate(const QString& address)
     received_.clear();
     tooLarge_ = false;
     reply_ = network_->get(request);
-    connect(reply_, &QNetworkReply::readyRead, this, &ReplyBrowser::onReadyRead);
-    connect(reply_, &QNetworkReply::finished, this, &ReplyBrowser::onFinished);
+    connect(reply_, &QNetworkReply::readyRead, this, &ReplyBrowser::OnReadyRead);
+    connect(reply_, &QNetworkReply::finished, this, &ReplyBrowser::OnFinished);
     // Raised from the event loop, never from inside the caller's handler.
     QMetaObject::invokeMethod(
         this, [this] { emit StatusTextChange(kLoadingText); }, Qt::QueuedConnection);
@@ -76,7 +76,7 @@ void ReplyBrowser::Abort()
     reply->deleteLater();
 }
 
-void ReplyBrowser::onReadyRead()
+void ReplyBrowser::OnReadyRead()
 {
     if (!reply_)
         return;
@@ -85,11 +85,11 @@ void ReplyBrowser::onReadyRead()
         tooLarge_ = true;
         received_.clear();
         QNetworkReply* reply = reply_;
-        reply->abort();  // finishes the reply, and so raises onFinished
+        reply->abort();  // finishes the reply, and so raises OnFinished
     }
 }
 
-void ReplyBrowser::onFinished()
+void ReplyBrowser::OnFinished()
 {
     QNetworkReply* reply = reply_;
     if (!reply)

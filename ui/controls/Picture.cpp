@@ -1,4 +1,4 @@
-#include "app/Picture.h"
+#include "ui/controls/Picture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,8 +8,9 @@ namespace lumiqo {
 Picture::Picture(const QString& resource, Fit fit, QWidget* parent) : QWidget(parent), pixmap_(resource), fit_(fit)
 {
     setFocusPolicy(Qt::NoFocus);
+    // At its natural size the box is the picture's, whatever the layout says.
     if (fit_ == Fit::Natural)
-        resize(pixmap_.deviceIndependentSize().toSize());
+        setFixedSize(pixmap_.deviceIndependentSize().toSize());
 }
 
 void Picture::paintEvent(QPaintEvent*)
@@ -31,7 +32,7 @@ void Picture::paintEvent(QPaintEvent*)
 void Picture::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+        emit Clicked();
 }
 
 }  // namespace lumiqo

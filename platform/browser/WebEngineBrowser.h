@@ -26,7 +26,7 @@ public:
     bool HasBody() const override { return hasBody_; }
     QString BodyText() const override { return bodyText_; }
 
-    QWebEngineView* view() const { return view_; }
+    QWebEngineView* View() const { return view_; }
 
     // The user agent the engine sends, for panes that load without it.
     static QByteArray UserAgent();
@@ -41,9 +41,9 @@ protected:
 
 private:
     void StartPendingNavigation();
-    void onLoadStarted();
-    void onLoadFinished();
-    void onNewWindowRequested(QWebEngineNewWindowRequest& request);
+    void OnLoadStarted();
+    void OnLoadFinished();
+    void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
 
     QWebEngineView* view_;
     bool closing_ = false;

@@ -15,10 +15,10 @@ public:
 
     Picture(const QString& resource, Fit fit, QWidget* parent);
 
-    const QPixmap& pixmap() const { return pixmap_; }
+    const QPixmap& Pixmap() const { return pixmap_; }
 
 signals:
-    void clicked();
+    void Clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -27,7 +27,7 @@ public:
     explicit ReplyBrowser(QWidget* parent);
     ~ReplyBrowser() override;
 
-    void setUserAgent(const QByteArray& userAgent) { userAgent_ = userAgent; }
+    void SetUserAgent(const QByteArray& userAgent) { userAgent_ = userAgent; }
 
     void Navigate(const QString& address) override;
     void Stop() override;
@@ -36,8 +36,8 @@ public:
     QString BodyText() const override { return bodyText_; }
 
 private:
-    void onReadyRead();
-    void onFinished();
+    void OnReadyRead();
+    void OnFinished();
     void Abort();
 
     QNetworkAccessManager* network_;

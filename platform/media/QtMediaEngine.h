@@ -15,14 +15,14 @@ class QtMediaEngine : public MediaEngine {
 public:
     explicit QtMediaEngine(QObject* parent);
 
-    void setSource(const QString& url) override;
-    void play() override;
-    void pause() override;
-    void stop() override;
-    void setVolume(float volume) override;
-    void setPosition(qint64 milliseconds) override;
-    State state() const override;
-    qint64 position() const override;
+    void SetSource(const QString& url) override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void SetVolume(float volume) override;
+    void SetPosition(qint64 milliseconds) override;
+    PlayState State() const override;
+    qint64 Position() const override;
 
 private:
     QMediaPlayer* player_;

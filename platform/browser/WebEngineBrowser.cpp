@@ -1,4 +1,4 @@
-#include "platform/WebEngineBrowser.h"
+#include "platform/browser/WebEngineBrowser.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>
@@ -83,9 +83,9 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent) : WebBrowser(parent), view_(
     QWebEnginePage* page = view_->page();
     // The engine emits these from inside its own callbacks; queued, a handler
     // that waits in a modal box leaves the engine working.
-    connect(page, &QWebEnginePage::loadStarted, this, &WebEngineBrowser::onLoadStarted, Qt::QueuedConnection);
-    connect(page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::onLoadFinished, Qt::QueuedConnection);
-    connect(page, &QWebEnginePage::newWindowRequested, this, &WebEngineBrowser::onNewWindowRequested);
+    connect(page, &QWebEnginePage::loadStarted, this, &WebEngineBrowser::OnLoadStarted, Qt::QueuedConnection);
+    connect(page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::OnLoadFinished, Qt::QueuedConnection);
+    connect(page, &QWebEnginePage::newWindowRequested, this, &WebEngineBrowser::OnNewWindowRequested);
 }
 
 QByteArray WebEngineBrowser::UserAgent() { return QWebEngineProfile::defaultProfile()->httpUserAgent().toUtf8(); }
@@ -141,14 +141,14 @@ void WebEngineBrowser::resizeEvent(QResizeEvent* event)
     WebBrowser::resizeEvent(event);
 }
 
-void WebEngineBrowser::onLoadStarted()
+void WebEngineBrowser::OnLoadStarted()
 {
     if (closing_ || !navigated_)
         return;
     emit StatusTextChange(kLoadingText);
 }
 
-void WebEngineBrowser::onLoadFinished()
+void WebEngineBrowser::OnLoadFinished()
 {
     if (closing_ || !navigated_)
         return;
@@ -176,7 +176,7 @@ void WebEngineBrowser::onLoadFinished()
     });
 }
 
-void WebEngineBrowser::onNewWindowRequested(QWebEngineNewWindowRequest& request)
+void WebEngineBrowser::OnNewWindowRequested(QWebEngineNewWindowRequest& request)
 {
     if (closing_)
         return;

@@ -1,4 +1,4 @@
-#include "app/FittedLabel.h"
+#include "ui/controls/FittedLabel.h"
 
 #include <QPainter>
 

@@ -1,0 +1,92 @@
+#include "app/LazyModule.h"
+
+#include "app/Failure.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <vector>
+
+namespace lumiqo {
+namespace {
+
+// Modules whose worker may still be loading when the application ends.
+std::vector<LazyModule*>& LoadingInBackground()
+{
+    static std::vector<LazyModule*> modules;
+    return modules;
+}
+
+}  // namespace
+
+LazyModule::LazyModule(QString name, std::function<void()> beforeLoad, std::function<void()> afterLoad)
+    : name_(std::move(name)), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad))
+{
+}
+
+void LazyModule::LoadInBackground()
+{
+    if (stage_ != Stage::Idle)
+        return;
+    stage_ = Stage::Loading;
+    // At the end of the run the worker is waited for. Registered before the
+    // module is loaded, so it runs after the module's own clean-up.
+    if (LoadingInBackground().empty()) {
+        qAddPostRoutine([] {
+            for (LazyModule* module : LoadingInBackground())
+                module->WaitForWorker();
+        });
+    }
+    LoadingInBackground().push_back(this);
+    worker_ = QThread::create([this] { Load(); });
+    QObject::connect(worker_, &QThread::finished, qApp, [this] { Finish(); });
+    worker_->start();
+}
+
+void LazyModule::Load()
+{
+    if (beforeLoad_)
+        beforeLoad_();
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& folder : {here + QStringLiteral("/" LUMIQO_MODULE_DIR_FROM_BIN), here}) {
+        library_.setFileName(folder + QLatin1Char('/') + name_);
+        loaded_ = library_.load();
+        if (loaded_)
+            return;
+        error_ = library_.errorString();
+    }
+}
+
+void LazyModule::WaitForWorker()
+{
+    if (!worker_)
+        return;
+    worker_->wait();
+    delete worker_.data();
+}
+
+void LazyModule::Finish()
+{
+    if (stage_ != Stage::Loading)
+        return;
+    WaitForWorker();
+    stage_ = Stage::Ready;
+    if (loaded_ && afterLoad_)
+        afterLoad_();
+}
+
+QFunctionPointer LazyModule::Resolve(const char* symbol)
+{
+    if (stage_ == Stage::Idle) {
+        stage_ = Stage::Loading;
+        Load();
+    }
+    Finish();
+    QFunctionPointer entry = loaded_ ? library_.resolve(symbol) : nullptr;
+    if (!entry)
+        RaiseFailure(kErrorLoadingModule,
+                     QStringLiteral("加载 DLL 时出错：") + (loaded_ ? library_.errorString() : error_));
+    return entry;
+}
+
+}  // namespace lumiqo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFunctionPointer>
+#include <QLibrary>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QThread;
+
+namespace lumiqo {
+
+// One of Lumiqo's modules that is loaded only when first needed, so that
+// start-up never pays for what it holds: installed, from Lumiqo's private
+// library folder; in the build tree, from beside the executable.
+class LazyModule {
+public:
+    // beforeLoad runs just before the module is loaded, on whichever thread
+    // loads it; afterLoad runs on the main thread once it is in.
+    explicit LazyModule(QString name, std::function<void()> beforeLoad = {}, std::function<void()> afterLoad = {});
+
+    // Starts loading on a worker thread, because the module will soon be
+    // needed. Returns at once; does nothing once loading has begun.
+    void LoadInBackground();
+
+    // An entry point of the module, loading it first if need be (or waiting
+    // for the worker). A module that cannot be loaded, or lacks the entry
+    // point, is a failure that ends the application.
+    template <class Function>
+    Function EntryPoint(const char* symbol)
+    {
+        return reinterpret_cast<Function>(Resolve(symbol));
+    }
+
+private:
+    enum class Stage { Idle, Loading, Ready };
+
+    void Load();
+    void WaitForWorker();
+    void Finish();
+    QFunctionPointer Resolve(const char* symbol);
+
+    QString name_;
+    std::function<void()> beforeLoad_;
+    std::function<void()> afterLoad_;
+    Stage stage_ = Stage::Idle;
+    QLibrary library_;
+    bool loaded_ = false;
+    QString error_;
+    QPointer<QThread> worker_;
+};
+
+}  // namespace lumiqo

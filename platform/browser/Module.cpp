@@ -1,0 +1,19 @@
+// The browser module's entry points, found by name when the module is loaded
+// (see platform/BrowserEngine.h).
+#include "platform/BrowserEngine.h"
+#include "platform/browser/ReplyBrowser.h"
+#include "platform/browser/WebEngineBrowser.h"
+
+extern "C" Q_DECL_EXPORT lumiqo::WebBrowser* lumiqo_CreateBrowserPane(lumiqo::PaneKind kind, QWidget* parent)
+{
+    using namespace lumiqo;
+    if (kind == PaneKind::Page)
+        return new WebEngineBrowser(parent);
+    // The reply pane asks as the engine's pages do.
+    auto* pane = new ReplyBrowser(parent);
+    pane->SetUserAgent(WebEngineBrowser::UserAgent());
+    return pane;
+}
+
+// Called when a search is coming, before the first pane is made.
+extern "C" Q_DECL_EXPORT void lumiqo_PrepareBrowserEngine() { lumiqo::WebEngineBrowser::PrepareSparePage(); }
