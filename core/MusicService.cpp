@@ -1,5 +1,6 @@
 #include "core/MusicService.h"
 
+#include "core/ReplyText.h"
 #include "core/TagText.h"
 #include "core/UrlEncode.h"
 
@@ -35,7 +36,6 @@ std::u16string_view PathOf(std::u16string_view address)
 
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsHexDigit(char16_t c) { return IsAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 // A DNS name or dotted IPv4 address: labels of letters, digits and inner
 // hyphens, separated by single dots.
@@ -60,18 +60,110 @@ bool IsHostName(std::u16string_view name)
     return true;
 }
 
-// The inside of "[...]": hexadecimal groups, colons and, for an embedded
-// IPv4 tail, dots.
+int HexValue(char16_t c)
+{
+    if (IsAsciiDigit(c))
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// A dotted IPv4 address as inet_pton reads it: four decimal parts of 0 to 255
+// without leading zeros.
+bool IsIpv4Tail(std::u16string_view text)
+{
+    int parts = 0;
+    int value = 0;
+    bool sawDigit = false;
+    for (const char16_t c : text) {
+        if (IsAsciiDigit(c)) {
+            if (sawDigit && value == 0)
+                return false;
+            value = value * 10 + (c - u'0');
+            if (value > 255)
+                return false;
+            if (!sawDigit && ++parts > 4)
+                return false;
+            sawDigit = true;
+        } else if (c == u'.' && sawDigit) {
+            if (parts == 4)
+                return false;
+            value = 0;
+            sawDigit = false;
+        } else {
+            return false;
+        }
+    }
+    return parts == 4;
+}
+
+// The inside of "[...]": an IPv6 address exactly as inet_pton(AF_INET6)
+// reads it: eight groups of one to four hexadecimal digits, at most one "::"
+// standing for one or more zero groups, and an optional dotted IPv4 tail in
+// place of the last two groups. No zone, no spaces.
 bool IsIpv6Address(std::u16string_view address)
 {
-    constexpr std::size_t kMaxText = 45;
-    if (address.size() < 2 || address.size() > kMaxText || address.find(u':') == std::u16string_view::npos)
+    constexpr int kBytes = 16;
+    if (address.empty())
         return false;
-    for (const char16_t c : address) {
-        if (!IsHexDigit(c) && c != u':' && c != u'.')
+    std::size_t i = 0;
+    if (address[0] == u':') {
+        if (address.size() < 2 || address[1] != u':')
             return false;
+        i = 1;
     }
-    return true;
+    int bytes = 0;       // bytes written so far
+    int gap = -1;        // where "::" stands, in bytes
+    int digits = 0;      // hexadecimal digits of the current group
+    unsigned value = 0;  // the current group
+    std::size_t groupStart = i;
+    while (i < address.size()) {
+        const char16_t c = address[i++];
+        const int digit = HexValue(c);
+        if (digit >= 0) {
+            if (digits == 4)
+                return false;
+            value = (value << 4) | unsigned(digit);
+            ++digits;
+            continue;
+        }
+        if (c == u':') {
+            groupStart = i;
+            if (digits == 0) {
+                if (gap >= 0)
+                    return false;
+                gap = bytes;
+                continue;
+            }
+            if (i == address.size() || bytes + 2 > kBytes)
+                return false;
+            bytes += 2;
+            digits = 0;
+            value = 0;
+            continue;
+        }
+        if (c == u'.' && bytes + 4 <= kBytes && IsIpv4Tail(address.substr(groupStart))) {
+            bytes += 4;
+            digits = 0;
+            break;
+        }
+        return false;
+    }
+    if (digits > 0) {
+        if (bytes + 2 > kBytes)
+            return false;
+        bytes += 2;
+    }
+    if (gap >= 0) {
+        // "::" must stand for at least one group.
+        if (bytes == kBytes)
+            return false;
+        bytes = kBytes;
+    }
+    return bytes == kBytes;
 }
 
 bool IsPort(std::u16string_view port)
@@ -178,10 +270,15 @@ std::u16string PlayerAddress(const ServiceEndpoints& endpoints, std::u16string_v
 
 PlayerReply ReadPlayerReply(std::u16string_view replyText)
 {
-    PlayerReply reply;
-    reply.mp3Path = ExtractTagText(replyText, u"<mp3path>", u"</mp3path>", u"");
-    reply.mp3Dl = ExtractTagText(replyText, u"<mp3dl>", u"</mp3dl>", u"");
-    return reply;
+    std::optional<std::u16string> path =
+        DecodeCharacterReferences(ExtractTagText(replyText, u"<mp3path>", u"</mp3path>", u""));
+    std::optional<std::u16string> host =
+        DecodeCharacterReferences(ExtractTagText(replyText, u"<mp3dl>", u"</mp3dl>", u""));
+    // A reference that names no character makes the reply unreadable, as a
+    // reply without its fields.
+    if (!path || !host)
+        return {};
+    return {std::move(*path), std::move(*host)};
 }
 
 bool IsPlainHost(std::u16string_view host)

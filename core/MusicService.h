@@ -35,7 +35,9 @@ struct PlayerReply {
     std::u16string mp3Dl;
 };
 
-// Every value of each field, joined without separator; a missing field is empty.
+// Every value of each field, joined without separator, with its character
+// references decoded; a missing field is empty. A field with a reference that
+// names no character leaves both fields empty.
 PlayerReply ReadPlayerReply(std::u16string_view replyText);
 
 // A reply is usable when its path names an MP3 file (".mp3", case-sensitive)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
+#include <string>
+
 namespace {
 
 using lumiqo::ServiceEndpoints;
@@ -130,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                   u"h", false, u"http://h/resource/a\u3000b.mp3"},
         ReplyCase{"lone surrogate in the path", u"<mp3path>a\xD800.mp3</mp3path><mp3dl>h</mp3dl>",
                   std::u16string(u"a\xD800.mp3"), u"h", false, std::u16string(u"http://h/resource/a\xD800.mp3")},
+        ReplyCase{"character references decoded", u"<mp3path>a&amp;b&#26228;&#x5929;.mp3</mp3path><mp3dl>h</mp3dl>",
+                  u"a&b晴天.mp3", u"h", true, u"http://h/resource/a&b晴天.mp3"},
+        ReplyCase{"decoded markup is still refused", u"<mp3path>a&lt;b&gt;.mp3</mp3path><mp3dl>h</mp3dl>", u"a<b>.mp3",
+                  u"h", false, u"http://h/resource/a<b>.mp3"},
+        ReplyCase{"a reference to no character leaves the reply unreadable",
+                  u"<mp3path>a&#0;.mp3</mp3path><mp3dl>h</mp3dl>", u"", u"", false, u"http:///resource/"},
         ReplyCase{"empty reply", u"", u"", u"", false, u"http:///resource/"}));
 
 struct HostCase {
@@ -152,7 +162,47 @@ INSTANTIATE_TEST_SUITE_P(
                     HostCase{u"h#x", false}, HostCase{u"a..b", false}, HostCase{u".h", false}, HostCase{u"-h", false},
                     HostCase{u"h-", false}, HostCase{u"<b>h</b>", false}, HostCase{u"[::1", false},
                     HostCase{u"[]", false}, HostCase{u"[::1]x", false}, HostCase{u"[g::1]", false},
+                    // Bracketed hosts are IPv6 addresses as inet_pton reads them, and nothing else.
+                    HostCase{u"[1:2:3:4:5:6:7:8]:443", true}, HostCase{u"[::ffff:192.0.2.1]", true},
+                    HostCase{u"[1:2]:80", false}, HostCase{u"[:::]:80", false}, HostCase{u"[1::2::3]", false},
+                    HostCase{u"[12345::]", false}, HostCase{u"[::1.2.3.04]", false}, HostCase{u"[fe80::1%eth0]", false},
+                    HostCase{u"[1:2:3:4:5:6:7:8:9]", false}, HostCase{u"[1:2:3:4:5:6:7::8]", false},
                     HostCase{u"例子.example", false}, HostCase{std::u16string(254, u'a'), false},
                     HostCase{std::u16string(64, u'a') + u".h", false}));
+
+// Every short text over the characters an address is made of, read both ways.
+TEST(HostTest, BracketedHostIsWhatInetPtonReads)
+{
+    constexpr std::string_view kAlphabet = "0a1F:.";
+    int valid = 0;
+    std::string text;
+    const auto check = [&](const auto& self, std::size_t length) -> void {
+        if (text.size() == length) {
+            in6_addr address;
+            const bool expected = inet_pton(AF_INET6, text.c_str(), &address) == 1;
+            valid += expected;
+            const std::u16string host = u"[" + std::u16string(text.begin(), text.end()) + u"]";
+            ASSERT_EQ(lumiqo::IsPlainHost(host), expected) << text;
+            return;
+        }
+        for (const char c : kAlphabet) {
+            text.push_back(c);
+            self(self, length);
+            text.pop_back();
+        }
+    };
+    for (std::size_t length = 1; length <= 7; ++length)
+        check(check, length);
+    // The walk reached valid addresses too, not only refusals.
+    EXPECT_GT(valid, 100);
+    for (const char* address : {"1:2:3:4:5:6:7:8", "::", "1::", "::1.2.3.4", "a:b:c:d:e:f:1.2.3.4",
+                                "ffff:FFFF::255.255.255.255", "1:2:3:4:5:6:7:1.2.3.4", "::0:0:0:0:0:0:0"}) {
+        in6_addr parsed;
+        const std::string s(address);
+        EXPECT_EQ(lumiqo::IsPlainHost(u"[" + std::u16string(s.begin(), s.end()) + u"]"),
+                  inet_pton(AF_INET6, address, &parsed) == 1)
+            << address;
+    }
+}
 
 }  // namespace
