@@ -2,6 +2,7 @@
 // (see platform/BrowserEngine.h).
 #include "platform/BrowserEngine.h"
 #include "platform/browser/ReplyBrowser.h"
+#include "platform/browser/SparePage.h"
 #include "platform/browser/WebEngineBrowser.h"
 
 extern "C" Q_DECL_EXPORT lumiqo::WebBrowser* lumiqo_CreateBrowserPane(lumiqo::PaneKind kind, QWidget* parent)
@@ -9,11 +10,8 @@ extern "C" Q_DECL_EXPORT lumiqo::WebBrowser* lumiqo_CreateBrowserPane(lumiqo::Pa
     using namespace lumiqo;
     if (kind == PaneKind::Page)
         return new WebEngineBrowser(parent);
-    // The reply pane asks as the engine's pages do.
-    auto* pane = new ReplyBrowser(parent);
-    pane->SetUserAgent(WebEngineBrowser::UserAgent());
-    return pane;
+    return new ReplyBrowser(parent);
 }
 
 // Called when a search is coming, before the first pane is made.
-extern "C" Q_DECL_EXPORT void lumiqo_PrepareBrowserEngine() { lumiqo::WebEngineBrowser::PrepareSparePage(); }
+extern "C" Q_DECL_EXPORT void lumiqo_PrepareBrowserEngine() { lumiqo::PrepareSparePage(); }

@@ -1,39 +1,62 @@
 #include "platform/browser/ReplyBrowser.h"
 
+#include "core/ReplyText.h"
+#include "platform/browser/EngineProfile.h"
+
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace lumiqo {
 namespace {
 
-// The charset the reply declares in its Content-Type, if any.
-QByteArray DeclaredCharset(const QNetworkReply& reply)
+// True when the decoded text is not what the bytes say in that encoding:
+// bytes the encoding has no character for (which the decoder turns into
+// U+FFFD) or a lone UTF-16 surrogate.
+bool LostInDecoding(const QString& text, const QByteArray& bytes, const char* encoding)
 {
-    const QByteArray type = reply.header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    for (const QByteArray& parameter : type.split(';')) {
-        const QByteArray trimmed = parameter.trimmed();
-        if (trimmed.toLower().startsWith("charset="))
-            return trimmed.mid(8).trimmed().replace('"', "");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
     }
-    return {};
-}
-
-// The service writes UTF-8; a reply that names another charset Qt knows is
-// read in that one. Fields that are not valid in it become U+FFFD, never
-// anything that could pass for markup.
-QString Decode(const QByteArray& body, const QByteArray& charset)
-{
-    QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringDecoder::Utf8);
-    return decoder.decode(body);
+    // A U+FFFD the reply really holds encodes back to the same bytes.
+    return text.contains(QChar::ReplacementCharacter) && QStringEncoder(encoding).encode(text) != bytes;
 }
 
 }  // namespace
 
-ReplyBrowser::ReplyBrowser(QWidget* parent) : WebBrowser(parent), network_(new QNetworkAccessManager(this)) {}
+ReplyBrowser::Document ReplyBrowser::Decode(const QByteArray& body, const QByteArray& contentType)
+{
+    const std::string encoding =
+        ReplyEncoding(std::string_view(body.constData(), std::size_t(body.size())), contentType.toStdString());
+    const QByteArray bytes =
+        body.mid(qsizetype(ByteOrderMarkSize(std::string_view(body.constData(), std::size_t(body.size())), encoding)));
+    QStringDecoder decoder(encoding.c_str(), QStringConverter::Flag::Stateless);
+    // Every encoding a browser names is one Qt knows; a build of Qt without
+    // ICU knows only the Unicode ones, and a reply in another is unreadable.
+    if (!decoder.isValid())
+        return {true, QString()};
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || LostInDecoding(text, bytes, encoding.c_str()))
+        return {true, QString()};
+    return {true, text};
+}
+
+ReplyBrowser::ReplyBrowser(QWidget* parent) : WebBrowser(parent), network_(new QNetworkAccessManager(this))
+{
+    // One cookie store with the engine's pages: the service may tie its
+    // replies to the session its pages began. The jar is the profile's.
+    QNetworkCookieJar* jar = EngineCookieJar();
+    QObject* owner = jar->parent();
+    network_->setCookieJar(jar);
+    jar->setParent(owner);
+}
 
 ReplyBrowser::~ReplyBrowser() { Abort(); }
 
@@ -46,8 +69,10 @@ void ReplyBrowser::Navigate(const QString& address)
     location_ = QUrl(address);
     QNetworkRequest request(location_);
     request.setTransferTimeout(kTransferTimeoutMs);
-    if (!userAgent_.isEmpty())
-        request.setHeader(QNetworkRequest::UserAgentHeader, userAgent_);
+    // Asked as the engine's pages ask.
+    request.setHeader(QNetworkRequest::UserAgentHeader, EngineUserAgent());
+    request.setRawHeader("Accept", EngineAccept());
+    request.setRawHeader("Accept-Language", EngineAcceptLanguage());
     received_.clear();
     tooLarge_ = false;
     reply_ = network_->get(request);
@@ -101,8 +126,10 @@ void ReplyBrowser::OnFinished()
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     location_ = reply->url();
-    hasBody_ = !tooLarge_ && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    bodyText_ = hasBody_ ? Decode(received_, DeclaredCharset(*reply)) : QString();
+    const bool served = !tooLarge_ && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    const Document document = served ? Decode(received_, reply->rawHeader("Content-Type")) : Document{};
+    hasBody_ = document.hasBody;
+    bodyText_ = document.text;
     received_.clear();
     emit StatusTextChange(kDoneText);
     emit DocumentComplete();

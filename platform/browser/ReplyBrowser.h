@@ -12,9 +12,11 @@ class QNetworkReply;
 namespace lumiqo {
 
 // A browser pane for the player's tagged replies. It loads the page over HTTP
-// and keeps its text exactly as the service served it: no script runs, no
-// markup is repaired, and only a successful reply (2xx) counts as a document.
-// It shows nothing; the pane is only a speck in its window.
+// as the engine's pages do (their cookies, languages and user agent) and
+// keeps its text exactly as the service served it: no script runs, no markup
+// is repaired, and only a successful reply (2xx) counts as a document. The
+// text is decoded as a browser decodes it. It shows nothing; the pane is only
+// a speck in its window.
 class ReplyBrowser : public WebBrowser {
     Q_OBJECT
 
@@ -27,13 +29,19 @@ public:
     explicit ReplyBrowser(QWidget* parent);
     ~ReplyBrowser() override;
 
-    void SetUserAgent(const QByteArray& userAgent) { userAgent_ = userAgent; }
-
     void Navigate(const QString& address) override;
     void Stop() override;
     QString LocationURL() const override;
     bool HasBody() const override { return hasBody_; }
     QString BodyText() const override { return bodyText_; }
+
+    // A served reply as a document: its text, decoded as a browser decodes
+    // it. Text that is not valid in its encoding leaves the document empty.
+    struct Document {
+        bool hasBody = false;
+        QString text;
+    };
+    static Document Decode(const QByteArray& body, const QByteArray& contentType);
 
 private:
     void OnReadyRead();
@@ -44,7 +52,6 @@ private:
     QPointer<QNetworkReply> reply_;
     QByteArray received_;
     bool tooLarge_ = false;
-    QByteArray userAgent_;
     QUrl location_;
     bool hasBody_ = false;
     QString bodyText_;

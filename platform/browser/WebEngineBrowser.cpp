@@ -1,15 +1,17 @@
 #include "platform/browser/WebEngineBrowser.h"
 
+#include "platform/browser/ServicePage.h"
+#include "platform/browser/ServiceView.h"
+#include "platform/browser/SparePage.h"
+
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include <utility>
 
@@ -40,55 +42,26 @@ const QString kSnapshotScript = QStringLiteral(R"JS(
 
 }  // namespace
 
-namespace {
-
-// A page made ahead of need, already bound to a renderer; taken by the next
-// pane once its blank page has loaded, so that nothing of that load reaches
-// the pane. Only one waits at a time.
-QPointer<QWebEnginePage> g_sparePage;
-bool g_spareReady = false;
-QMetaObject::Connection g_spareWatch;
-
-void DeleteSparePage() { delete g_sparePage.data(); }
-
-}  // namespace
-
-void WebEngineBrowser::PrepareSparePage()
+WebEngineBrowser::WebEngineBrowser(QWidget* parent) : WebBrowser(parent), view_(new ServiceView(this))
 {
-    if (g_sparePage)
-        return;
-    // The first call starts the engine.
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-    static bool cleanupRegistered = false;
-    if (!cleanupRegistered) {
-        // Registered after the engine's own clean-up, so it runs before it.
-        qAddPostRoutine(DeleteSparePage);
-        cleanupRegistered = true;
-    }
-    g_sparePage = new QWebEnginePage(profile);
-    g_spareReady = false;
-    g_spareWatch = QObject::connect(g_sparePage, &QWebEnginePage::loadFinished, [] { g_spareReady = true; });
-    g_sparePage->load(QUrl(QStringLiteral("about:blank")));
-}
-
-WebEngineBrowser::WebEngineBrowser(QWidget* parent) : WebBrowser(parent), view_(new QWebEngineView(this))
-{
-    if (g_sparePage && g_spareReady) {
-        QObject::disconnect(g_spareWatch);
-        g_sparePage->setParent(view_);
-        view_->setPage(g_sparePage);
-        g_sparePage.clear();
-    }
+    ServicePage* page = TakeSparePage();
+    if (!page)
+        page = new ServicePage;
+    page->setParent(view_);
+    view_->setPage(page);
     setFocusProxy(view_);
-    QWebEnginePage* page = view_->page();
     // The engine emits these from inside its own callbacks; queued, a handler
     // that waits in a modal box leaves the engine working.
     connect(page, &QWebEnginePage::loadStarted, this, &WebEngineBrowser::OnLoadStarted, Qt::QueuedConnection);
     connect(page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::OnLoadFinished, Qt::QueuedConnection);
+    connect(page, &QWebEnginePage::urlChanged, this, &WebEngineBrowser::OnUrlChanged);
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+        if (loading.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            errorPageComing_ = ServicePage::ShowsErrorPageAfter(loading);
+    });
     connect(page, &QWebEnginePage::newWindowRequested, this, &WebEngineBrowser::OnNewWindowRequested);
+    connect(page, &ServicePage::DownloadRefused, this, &WebEngineBrowser::OnDownloadRefused, Qt::QueuedConnection);
 }
-
-QByteArray WebEngineBrowser::UserAgent() { return QWebEngineProfile::defaultProfile()->httpUserAgent().toUtf8(); }
 
 WebEngineBrowser::~WebEngineBrowser()
 {
@@ -97,7 +70,7 @@ WebEngineBrowser::~WebEngineBrowser()
     closing_ = true;
     delete view_;
     // The next search gets its page ready while nobody waits for it.
-    QTimer::singleShot(0, qApp, &WebEngineBrowser::PrepareSparePage);
+    QTimer::singleShot(0, qApp, &PrepareSparePage);
 }
 
 void WebEngineBrowser::Navigate(const QString& address)
@@ -148,10 +121,40 @@ void WebEngineBrowser::OnLoadStarted()
     emit StatusTextChange(kLoadingText);
 }
 
-void WebEngineBrowser::OnLoadFinished()
+void WebEngineBrowser::OnUrlChanged()
+{
+    // The pane's history starts with its own first page: the blank page that
+    // a spare page loaded while it waited is not part of it.
+    if (closing_ || !navigated_ || historyStarted_)
+        return;
+    historyStarted_ = true;
+    view_->history()->clear();
+}
+
+void WebEngineBrowser::OnDownloadRefused(const QString& fileName)
+{
+    if (closing_)
+        return;
+    emit StatusTextChange(QStringLiteral("已拒绝下载“%1”：Lumiqo 不保存任何文件").arg(fileName));
+    // The page shown has not changed: unless another is on its way, it is
+    // still loaded.
+    if (!view_->page()->isLoading())
+        emit StatusTextChange(kDoneText);
+}
+
+void WebEngineBrowser::OnLoadFinished(bool ok)
 {
     if (closing_ || !navigated_)
         return;
+    if (!ok) {
+        // A load that failed is followed by the page that tells so, and one
+        // given up for another by that other: the one that follows is
+        // reported. A load given up for nothing (it became a download) leaves
+        // the page that was shown, loaded.
+        if (!errorPageComing_ && !view_->page()->isLoading())
+            emit StatusTextChange(kDoneText);
+        return;
+    }
     QWebEngineHistory* history = view_->history();
     if (history->canGoBack() != canGoBack_) {
         canGoBack_ = history->canGoBack();

@@ -28,21 +28,15 @@ public:
 
     QWebEngineView* View() const { return view_; }
 
-    // The user agent the engine sends, for panes that load without it.
-    static QByteArray UserAgent();
-
-    // Starts the engine (its profile) and a spare page with its renderer, so
-    // that the next pane made finds them ready. Does nothing while a spare
-    // page waits.
-    static void PrepareSparePage();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void StartPendingNavigation();
     void OnLoadStarted();
-    void OnLoadFinished();
+    void OnLoadFinished(bool ok);
+    void OnUrlChanged();
+    void OnDownloadRefused(const QString& fileName);
     void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
 
     QWebEngineView* view_;
@@ -53,6 +47,8 @@ private:
     QString bodyText_;
     bool canGoBack_ = false;
     bool canGoForward_ = false;
+    bool historyStarted_ = false;
+    bool errorPageComing_ = false;  // the last load failed, and its error page follows
 };
 
 }  // namespace lumiqo

@@ -1,20 +1,41 @@
 // The browser pane over the real web engine, against the stand-in service on
 // loopback: status texts, document snapshots of tagged replies, new windows,
 // and lifetimes that end while the engine is still busy.
+#include "platform/browser/SparePage.h"
 #include "platform/browser/WebEngineBrowser.h"
 #include "tests/support/GuiTest.h"
 #include "tools/standin/StandinService.h"
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <memory>
 
 using namespace lumiqo;
+
+namespace {
+
+StandinService::Reply Html(const QString& body)
+{
+    return {200, "text/html; charset=utf-8",
+            (QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>-</title></head><body>") + body +
+             QStringLiteral("</body></html>"))
+                .toUtf8()};
+}
+
+}  // namespace
 
 class WebBrowserTest : public QObject {
     Q_OBJECT
@@ -47,6 +68,15 @@ private slots:
     }
 
     void cleanup() { window_.reset(); }
+
+    QString Title() const { return pane_->View()->page()->title(); }
+
+    void Load(const QString& pathAndQuery)
+    {
+        QSignalSpy complete(pane_, &WebBrowser::DocumentComplete);
+        pane_->Navigate(Address(pathAndQuery));
+        QVERIFY(complete.wait(30000));
+    }
 
     // The engine itself works on this display: a plain view loads a page over
     // loopback and its text can be read back.
@@ -123,9 +153,148 @@ private slots:
         QSignalSpy complete(pane_, &WebBrowser::DocumentComplete);
         pane_->Navigate(refused);
         QVERIFY(complete.wait(30000));
-        QVERIFY2(test::HasChinese(pane_->BodyText()), qPrintable(pane_->BodyText()));
-        QVERIFY(!pane_->BodyText().contains(QStringLiteral("can't be reached")));
+        QVERIFY2(pane_->BodyText().contains(QStringLiteral("无法访问此网站")), qPrintable(pane_->BodyText()));
+        QVERIFY(pane_->BodyText().contains(QStringLiteral("拒绝了连接请求")));
+        // Shown at the address that failed, as the pane's own page.
+        QCOMPARE(pane_->LocationURL(), refused);
+        // One completion only; waiting is the only way to see an absence.
+        QVERIFY(!complete.wait(500));
+        QCOMPARE(complete.count(), 1);
         test::SaveScreenshot(window_.get(), QStringLiteral("browser-error-page"));
+    }
+
+    void scriptDialogsSpeakChineseAndNameTheHost_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("title");  // the page's title once answered
+        QTest::newRow("alert") << QStringLiteral("alert('你好'); document.title = 'answered';")
+                               << QStringList{QStringLiteral("确定")} << QStringLiteral("answered");
+        QTest::newRow("confirm") << QStringLiteral("document.title = confirm('继续吗？') ? 'yes' : 'no';")
+                                 << QStringList{QStringLiteral("确定"), QStringLiteral("取消")}
+                                 << QStringLiteral("yes");
+        QTest::newRow("prompt") << QStringLiteral("document.title = prompt('歌名？', '晴天');")
+                                << QStringList{QStringLiteral("确定"), QStringLiteral("取消")}
+                                << QStringLiteral("晴天");
+    }
+
+    void scriptDialogsSpeakChineseAndNameTheHost()
+    {
+        QFETCH(QString, script);
+        service_.SetPage(QStringLiteral("/manners/dialog"),
+                         Html(QStringLiteral("<script>setTimeout(function () { %1 }, 0);</script>").arg(script)));
+        QString seenTitle;
+        QStringList seenButtons;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible() || !seenTitle.isEmpty())
+                return;
+            seenTitle = dialog->windowTitle();
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+                seenButtons << button->text();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        poll.start(20);
+        Load(QStringLiteral("/manners/dialog"));
+        QFETCH(QString, title);
+        QTRY_COMPARE_WITH_TIMEOUT(Title(), title, 10000);
+        QCOMPARE(seenTitle, QStringLiteral("127.0.0.1 显示"));
+        QFETCH(QStringList, buttons);
+        seenButtons.sort();
+        buttons.sort();
+        QCOMPARE(seenButtons, buttons);
+    }
+
+    void permissionRequestsAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("notifications")
+            << QStringLiteral("Notification.requestPermission().then(function (p) { document.title = p; });")
+            << QStringLiteral("denied");
+        QTest::newRow("location")
+            << QStringLiteral(
+                   "navigator.geolocation.getCurrentPosition(function () { document.title = 'granted'; },"
+                   " function (e) { document.title = e.code === e.PERMISSION_DENIED ? 'denied' : 'error ' + e.code; "
+                   "});")
+            << QStringLiteral("denied");
+        // Camera and microphone requests take the same way, but only on a
+        // machine with such a device; without one the engine answers itself.
+    }
+
+    void permissionRequestsAreRefusedAtOnce()
+    {
+        QFETCH(QString, script);
+        service_.SetPage(QStringLiteral("/manners/permission"),
+                         Html(QStringLiteral("<script>%1</script>").arg(script)));
+        Load(QStringLiteral("/manners/permission"));
+        QFETCH(QString, answer);
+        QTRY_COMPARE_WITH_TIMEOUT(Title(), answer, 5000);
+    }
+
+    void downloadsAreRefusedWithAChineseLine()
+    {
+        service_.SetPage(QStringLiteral("/manners/song.mp3"),
+                         {200,
+                          "application/octet-stream",
+                          QByteArray(4096, 'x'),
+                          {},
+                          StandinService::Conduct::Answer,
+                          {{"Content-Disposition", "attachment; filename=\"song.mp3\""}}});
+        Load(QStringLiteral("/yinyue/3"));
+        QSignalSpy status(pane_, &WebBrowser::StatusTextChange);
+        pane_->Navigate(Address(QStringLiteral("/manners/song.mp3")));
+        QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty() && status.last().first().toString() == QStringLiteral("完成"),
+                                 10000);
+        QStringList texts;
+        for (const QList<QVariant>& change : status)
+            texts << change.first().toString();
+        QVERIFY2(texts.contains(QStringLiteral("已拒绝下载“song.mp3”：Lumiqo 不保存任何文件")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        // The page shown stays as it was, and nothing was saved.
+        QCOMPARE(pane_->LocationURL(), Address(QStringLiteral("/yinyue/3")));
+        const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+        QVERIFY(!downloads.exists(QStringLiteral("song.mp3")));
+    }
+
+    void menuOffersNeitherSaveNorSource()
+    {
+        Load(QStringLiteral("/yinyue/4"));
+        QWidget* surface = pane_->View()->focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(40, 40));
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QWebEnginePage* page = pane_->View()->page();
+        const QList<QAction*> actions = menu->actions();
+        QVERIFY(!actions.contains(page->action(QWebEnginePage::SavePage)));
+        QVERIFY(!actions.contains(page->action(QWebEnginePage::ViewSource)));
+        QVERIFY(actions.contains(page->action(QWebEnginePage::Back)));
+        QVERIFY(actions.contains(page->action(QWebEnginePage::Reload)));
+        menu->close();
+    }
+
+    // A pane that takes a page made ahead of need starts its history with its
+    // own first page: nothing before it to go back to.
+    void historyStartsWithTheFirstPage()
+    {
+        window_.reset();
+        PrepareSparePage();
+        QTRY_VERIFY_WITH_TIMEOUT(SparePageReady(), 30000);
+        init();
+        QVERIFY(!SparePageReady());  // the new pane took it
+        Load(QStringLiteral("/ws/NSearch?type=all&catalog=yueku2016&key=x"));
+        QWebEnginePage* page = pane_->View()->page();
+        QVERIFY(!page->history()->canGoBack());
+        QVERIFY(!page->action(QWebEnginePage::Back)->isEnabled());
+        Load(QStringLiteral("/yinyue/9"));
+        QVERIFY(page->history()->canGoBack());
+        QSignalSpy complete(pane_, &WebBrowser::DocumentComplete);
+        page->triggerAction(QWebEnginePage::Back);
+        QVERIFY(complete.wait(30000));
+        QCOMPARE(pane_->LocationURL(), Address(QStringLiteral("/ws/NSearch?type=all&catalog=yueku2016&key=x")));
+        QVERIFY(!page->history()->canGoBack());
     }
 
     void emptyAddressOpensNothing()

@@ -2,6 +2,7 @@
 // replies. Whatever it sends, nothing crashes, the main window's link changes
 // only for an accepted reply, and the selection window can always be closed.
 #include "app/Endpoints.h"
+#include "app/SharedState.h"
 #include "platform/WebBrowser.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RoadTest.h"
@@ -79,20 +80,21 @@ private slots:
     void hostileReplies_data()
     {
         QTest::addColumn<Reply>("reply");
-        QTest::addColumn<QString>("link");  // empty: the reply is refused
+        QTest::addColumn<QString>("link");   // empty: the reply is refused
+        QTest::addColumn<bool>("document");  // false: no document, so nothing changes
 
         const QByteArray host = Host();
         const QByteArray path = Path();
         const QString link = Link(StandinService::kSong);
         const QByteArray fields = Field("mp3path", path) + Field("mp3dl", host);
 
-        QTest::newRow("well-formed, for reference") << Xml(fields) << link;
-        QTest::newRow("empty mp3dl") << Xml(Field("mp3path", path) + Field("mp3dl", "")) << QString();
+        QTest::newRow("well-formed, for reference") << Xml(fields) << link << true;
+        QTest::newRow("empty mp3dl") << Xml(Field("mp3path", path) + Field("mp3dl", "")) << QString() << true;
         QTest::newRow("mp3dl left open") << Xml("<mp3dl>" + host + "\n" + Field("aacpath", "a1/6749207.aac") +
                                                 Field("mp3path", path))
-                                         << QString();
-        QTest::newRow("both fields left open") << Xml("<mp3dl>" + host + "<mp3path>" + path) << QString();
-        QTest::newRow("mp3path left open") << Xml("<mp3path>" + path + Field("mp3dl", host)) << QString();
+                                         << QString() << true;
+        QTest::newRow("both fields left open") << Xml("<mp3dl>" + host + "<mp3path>" + path) << QString() << true;
+        QTest::newRow("mp3path left open") << Xml("<mp3path>" + path + Field("mp3dl", host)) << QString() << true;
         QTest::newRow("script in an XHTML reply does not run")
             << Reply{200,
                      "application/xhtml+xml",
@@ -101,46 +103,81 @@ private slots:
                          "e.textContent = 'evil.example'; document.body.prepend(e);</script></body></html>",
                      {},
                      Conduct::Answer}
-            << link;
+            << link << true;
         QTest::newRow("HTTP 500 holding the fields")
-            << Reply{500, "text/xml", fields, {}, Conduct::Answer} << QString();
+            << Reply{500, "text/xml", fields, {}, Conduct::Answer} << QString() << false;
         QTest::newRow("HTTP 404 holding the fields")
-            << Reply{404, "text/xml", fields, {}, Conduct::Answer} << QString();
-        QTest::newRow("spaces in mp3dl") << Xml(Field("mp3path", path) + Field("mp3dl", "dl example")) << QString();
-        QTest::newRow("line break in mp3dl") << Xml(Field("mp3path", path) + Field("mp3dl", host + "\n")) << QString();
+            << Reply{404, "text/xml", fields, {}, Conduct::Answer} << QString() << false;
+        QTest::newRow("spaces in mp3dl") << Xml(Field("mp3path", path) + Field("mp3dl", "dl example")) << QString()
+                                         << true;
+        QTest::newRow("line break in mp3dl")
+            << Xml(Field("mp3path", path) + Field("mp3dl", host + "\n")) << QString() << true;
         QTest::newRow("javascript: as mp3dl")
-            << Xml(Field("mp3path", path) + Field("mp3dl", "javascript:alert(1)//")) << QString();
+            << Xml(Field("mp3path", path) + Field("mp3dl", "javascript:alert(1)//")) << QString() << true;
         QTest::newRow("user part in mp3dl")
-            << Xml(Field("mp3path", path) + Field("mp3dl", "trusted.example@" + host)) << QString();
+            << Xml(Field("mp3path", path) + Field("mp3dl", "trusted.example@" + host)) << QString() << true;
         QTest::newRow("markup in mp3path")
-            << Xml(Field("mp3path", "a<b onclick=x>.mp3") + Field("mp3dl", host)) << QString();
-        QTest::newRow("quotes in mp3path") << Xml(Field("mp3path", "a\"b'.mp3") + Field("mp3dl", host)) << QString();
+            << Xml(Field("mp3path", "a<b onclick=x>.mp3") + Field("mp3dl", host)) << QString() << true;
+        QTest::newRow("quotes in mp3path")
+            << Xml(Field("mp3path", "a\"b'.mp3") + Field("mp3dl", host)) << QString() << true;
         QTest::newRow("mp3dl of 10,000 characters")
-            << Xml(Field("mp3path", path) + Field("mp3dl", QByteArray(10000, 'h'))) << QString();
-        QTest::newRow("reply of 20 MB") << Xml(fields + Field("filler", QByteArray(20 * 1024 * 1024, 'x'))) << link;
+            << Xml(Field("mp3path", path) + Field("mp3dl", QByteArray(10000, 'h'))) << QString() << true;
+        QTest::newRow("reply of 20 MB") << Xml(fields + Field("filler", QByteArray(20 * 1024 * 1024, 'x'))) << link
+                                        << true;
         QByteArray paths;
         for (int i = 0; i < 100000; ++i)
             paths += Field("mp3path", "a1/6749207.mp3");
         // Shown whole, never cut at a length limit of the box.
         QTest::newRow("100,000 path fields") << Xml(paths + Field("mp3dl", host))
                                              << QStringLiteral("http://%1/resource/").arg(service_.HostPort()) +
-                                                    QStringLiteral("a1/6749207.mp3").repeated(100000);
+                                                    QStringLiteral("a1/6749207.mp3").repeated(100000)
+                                             << true;
+        // Read as UTF-8, GBK bytes are not valid: the reply is unreadable.
         QTest::newRow("GBK without a charset")
             << Xml(Field("name", "\xC7\xE7\xCC\xEC") + Field("artist", "\xB8\xE8\xCA\xD6") + fields, "text/xml")
-            << link;
-        QTest::newRow("connection reset") << Reply{200, {}, {}, {}, Conduct::Reset} << QString();
+            << QString() << true;
+        const QByteArray gbkFields = Field("name", "\xC7\xE7\xCC\xEC") + fields;
+        QTest::newRow("GBK named in the XML declaration")
+            << Reply{200, "text/xml", "<?xml version=\"1.0\" encoding=\"gbk\"?>\n<Song>" + gbkFields + "</Song>"}
+            << link << true;
+        QTest::newRow("GBK named in a meta charset")
+            << Reply{200, "text/html", "<html><head><meta charset=\"GBK\"></head><body>" + gbkFields + "</body></html>"}
+            << link << true;
+        QByteArray utf16("\xFF\xFE", 2);
+        for (const QChar c : QString::fromUtf8("<Song>" + Field("name", "晴天") + fields + "</Song>"))
+            utf16 += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
+        QTest::newRow("UTF-16 with its byte-order mark") << Reply{200, "text/xml", utf16} << link << true;
+        QTest::newRow("bytes not valid in the declared encoding")
+            << Xml(Field("mp3path", "lumiqo/\xFF\xFE.mp3") + Field("mp3dl", host)) << QString() << true;
+        QTest::newRow("character references in the fields")
+            << Xml(Field("mp3path", QByteArray(path).replace(".mp3", "&#46;mp3")) + Field("mp3dl", host)) << link
+            << true;
+        QTest::newRow("mp3dl [1:2] is no IPv6 address")
+            << Xml(Field("mp3path", Path()) + Field("mp3dl", "[1:2]:" + QByteArray::number(service_.Port())))
+            << QString() << true;
+        QTest::newRow("mp3dl [:::] is no IPv6 address")
+            << Xml(Field("mp3path", Path()) + Field("mp3dl", "[:::]:" + QByteArray::number(service_.Port())))
+            << QString() << true;
+        QTest::newRow("connection reset") << Reply{200, {}, {}, {}, Conduct::Reset} << QString() << false;
         QTest::newRow("redirect loop") << Reply{302, "text/plain", "again",
                                                 PlayerAddress(StandinService::kSong).toLatin1(), Conduct::Answer}
-                                       << QString();
+                                       << QString() << false;
     }
 
     void hostileReplies()
     {
         QFETCH(Reply, reply);
         QFETCH(QString, link);
+        QFETCH(bool, document);
         service_.SetPlayerReply(reply);
+        shared::Mp3Dl = QStringLiteral("kept host");
+        shared::Mp3Path = QStringLiteral("kept path");
         Search(QStringLiteral("晴天"));
         Choose(StandinService::kSong);
+        if (!document) {
+            QCOMPARE(shared::Mp3Dl, QStringLiteral("kept host"));
+            QCOMPARE(shared::Mp3Path, QStringLiteral("kept path"));
+        }
         if (link.isEmpty()) {
             ExpectRefused();
             CloseAndComeBack();
@@ -150,6 +187,17 @@ private slots:
             QCOMPARE(MainWindow()->Text2->text(), link);
             QVERIFY(!forms::Form2().IsLoaded());
         }
+    }
+
+    // The service ties its replies to the session its result list opened.
+    void sessionCookieCarriesOverToTheReply()
+    {
+        service_.SetSessionRequired(true);
+        Search(QStringLiteral("晴天"));
+        Choose(StandinService::kSong);
+        service_.SetSessionRequired(false);
+        QTRY_VERIFY(MainWindow()->isVisible());
+        QCOMPARE(MainWindow()->Text2->text(), Link(StandinService::kSong));
     }
 
     void stalledReplyLeavesTheWindowUsable()

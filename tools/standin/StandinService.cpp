@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -39,6 +40,16 @@ const QByteArray kHtmlType = "text/html; charset=utf-8";
 
 }  // namespace
 
+QByteArray StandinService::CookieValue(const Request& request, const QByteArray& name)
+{
+    for (const QByteArray& pair : request.headers.value("cookie").split(';')) {
+        const QByteArray trimmed = pair.trimmed();
+        if (trimmed.startsWith(name + '='))
+            return trimmed.mid(name.size() + 1);
+    }
+    return {};
+}
+
 StandinService::StandinService(QObject* parent) : QObject(parent)
 {
     connect(&server_, &QTcpServer::newConnection, this, &StandinService::OnNewConnection);
@@ -75,16 +86,24 @@ void StandinService::OnReadyRead(QTcpSocket* socket)
     buffer += socket->readAll();
     if (!buffer.contains("\r\n\r\n"))
         return;
-    const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+    const QList<QByteArray> lines = buffer.left(buffer.indexOf("\r\n\r\n")).split('\n');
     buffer.clear();
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
     if (requestLine.size() < 2) {
         Send(socket, {400, "text/plain", "bad request"});
         return;
     }
-    const QString target = QString::fromLatin1(requestLine[1]);
-    requests_ << target;
-    const QUrl url(QStringLiteral("http://") + HostPort() + target);
-    const Reply reply = Answer(url);
+    Request request;
+    request.target = QString::fromLatin1(requestLine[1]);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    requests_ << request.target;
+    log_ << request;
+    const QUrl url(QStringLiteral("http://") + HostPort() + request.target);
+    const Reply reply = Answer(url, request);
 
     const bool player = url.path() == QLatin1String("/webmusic/st/getNewMuiseByRid");
     const int delay = player ? playerDelay_ : url.path() == QLatin1String("/ws/NSearch") ? searchDelay_ : 0;
@@ -95,13 +114,29 @@ void StandinService::OnReadyRead(QTcpSocket* socket)
     }
 }
 
-StandinService::Reply StandinService::Answer(const QUrl& url)
+StandinService::Request StandinService::LastRequest(const QString& prefix) const
+{
+    for (auto request = log_.crbegin(); request != log_.crend(); ++request) {
+        if (request->target.startsWith(prefix))
+            return *request;
+    }
+    return {};
+}
+
+StandinService::Reply StandinService::Answer(const QUrl& url, const Request& request)
 {
     const QString path = url.path();
     const QUrlQuery query(url);
+    if (pages_.contains(path))
+        return pages_.value(path);
     if (path == QLatin1String("/ws/NSearch")) {
         lastKey_ = query.queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded);
-        return SearchPage(lastKey_);
+        Reply list = SearchPage(lastKey_);
+        if (sessionRequired_) {
+            session_ = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+            list.headers.append({"Set-Cookie", QByteArray(kSessionCookie) + '=' + session_ + "; Path=/; HttpOnly"});
+        }
+        return list;
     }
     if (path.startsWith(QLatin1String("/yinyue/")))
         return SongPage(path.mid(8).toInt());
@@ -113,7 +148,7 @@ StandinService::Reply StandinService::Answer(const QUrl& url)
         const QString rid = query.queryItemValue(QStringLiteral("rid"));
         if (!rid.startsWith(QLatin1String("MUSIC_")))
             return {404, "text/plain", "no such song"};
-        return PlayerReply(rid.mid(6).toInt());
+        return PlayerReply(rid.mid(6).toInt(), request);
     }
     if (path.startsWith(QLatin1String("/resource/")))
         return Resource(path.mid(10));
@@ -154,8 +189,10 @@ StandinService::Reply StandinService::ListeningPage(int songId) const
                  QStringLiteral("<h1>试听页面</h1><p id=\"song\">%1</p>").arg(songId))};
 }
 
-StandinService::Reply StandinService::PlayerReply(int songId) const
+StandinService::Reply StandinService::PlayerReply(int songId, const Request& request) const
 {
+    if (sessionRequired_ && (session_.isEmpty() || CookieValue(request, kSessionCookie) != session_))
+        return {200, "text/xml; charset=utf-8", "<?xml version=\"1.0\"?><Song><error>no session</error></Song>"};
     if (songId == kNoBody) {
         return {200, kHtmlType,
                 "<html><body><p>&lt;mp3path&gt;x.mp3&lt;/mp3path&gt;</p>"
@@ -172,7 +209,11 @@ StandinService::Reply StandinService::PlayerReply(int songId) const
                               .arg(songId)
                               .arg(path, host);
     const QByteArray type = songId == kPlainText ? "text/plain; charset=utf-8" : "text/xml; charset=utf-8";
-    return {200, type, reply.toUtf8()};
+    Reply answer{200, type, reply.toUtf8()};
+    if (sessionRequired_)
+        answer.headers.append(
+            {"Set-Cookie", QByteArray(kPlayedCookie) + '=' + QByteArray::number(songId) + "; Path=/"});
+    return answer;
 }
 
 StandinService::Reply StandinService::Resource(const QString& path) const
@@ -200,6 +241,8 @@ void StandinService::Send(QTcpSocket* socket, const Reply& reply)
         head += "Content-Type: " + reply.contentType + "\r\n";
     if (!reply.location.isEmpty())
         head += "Location: " + reply.location + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
     socket->write(head + reply.body);

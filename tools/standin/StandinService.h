@@ -43,7 +43,20 @@ public:
         QByteArray body;
         QByteArray location;  // a Location header, for redirects
         Conduct conduct = Conduct::Answer;
+        QList<std::pair<QByteArray, QByteArray>> headers;  // any further headers
     };
+
+    // A request as it arrived: its path and query, and its headers by
+    // lower-case name.
+    struct Request {
+        QString target;
+        QHash<QByteArray, QByteArray> headers;
+    };
+
+    // The name of the session cookie, in session mode.
+    static constexpr char kSessionCookie[] = "lumiqo_session";
+    // The cookie an accepted player reply sets, in session mode.
+    static constexpr char kPlayedCookie[] = "lumiqo_played";
 
     explicit StandinService(QObject* parent = nullptr);
 
@@ -58,6 +71,9 @@ public:
     QString LastKey() const { return lastKey_; }
     // The path and query of every request, oldest first.
     const QStringList& Requests() const { return requests_; }
+    // The latest request whose path and query start with `prefix`; an empty
+    // request when there was none.
+    Request LastRequest(const QString& prefix) const;
 
     void SetPlayerDelay(int milliseconds) { playerDelay_ = milliseconds; }
     void SetSearchDelay(int milliseconds) { searchDelay_ = milliseconds; }
@@ -66,24 +82,36 @@ public:
     void SetPlayerReply(std::optional<Reply> reply) { playerReply_ = std::move(reply); }
     // Pads the result list with this many bytes of filler.
     void SetSearchPadding(int bytes) { searchPadding_ = bytes; }
+    // Session mode: the result list opens a session (a cookie), and the
+    // player endpoint answers only requests that carry it; an accepted reply
+    // sets a cookie of its own. Without the session it answers with no fields.
+    void SetSessionRequired(bool required) { sessionRequired_ = required; }
+    // Serves this reply at this path, before anything else the service has.
+    void SetPage(const QString& path, const Reply& reply) { pages_.insert(path, reply); }
 
     // The MP3 path the player endpoint gives for a song.
     static QString Mp3PathFor(int songId);
+    // The value of a cookie a request carried, or empty.
+    static QByteArray CookieValue(const Request& request, const QByteArray& name);
 
 private:
     void OnNewConnection();
     void OnReadyRead(QTcpSocket* socket);
-    Reply Answer(const QUrl& url);
+    Reply Answer(const QUrl& url, const Request& request);
     Reply SearchPage(const QString& key) const;
     Reply SongPage(int songId) const;
     Reply ListeningPage(int songId) const;
-    Reply PlayerReply(int songId) const;
+    Reply PlayerReply(int songId, const Request& request) const;
     Reply Resource(const QString& path) const;
     static void Send(QTcpSocket* socket, const Reply& reply);
 
     QHash<QTcpSocket*, QByteArray> pending_;
     QString lastKey_;
     QStringList requests_;
+    QList<Request> log_;
+    bool sessionRequired_ = false;
+    QByteArray session_;
+    QHash<QString, Reply> pages_;
     int playerDelay_ = 0;
     int searchDelay_ = 0;
     int searchPadding_ = 0;

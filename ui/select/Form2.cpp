@@ -122,9 +122,10 @@ void Form2::Command1_Click() { wb2->Navigate(PlayerAddressFor(wb1->LocationURL()
 
 void Form2::wb2_DocumentComplete()
 {
-    // A document without a body has no text, and so no link in it.
-    const QString text = wb2->HasBody() ? wb2->BodyText() : QString();
-    const PlayerReply reply = ReadPlayerReply(text.toStdU16String());
+    // No document: nothing changes.
+    if (!wb2->HasBody())
+        return;
+    const PlayerReply reply = ReadPlayerReply(wb2->BodyText().toStdU16String());
     shared::Mp3Path = QString::fromStdU16String(reply.mp3Path);
     shared::Mp3Dl = QString::fromStdU16String(reply.mp3Dl);
     if (!IsAcceptedReply(reply))

@@ -1,0 +1,61 @@
+#include "platform/browser/EngineProfile.h"
+
+#include "platform/browser/CookieBridge.h"
+#include "platform/browser/ServicePage.h"
+
+#include <QLoggingCategory>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+namespace lumiqo {
+namespace {
+
+// Chinese first, as a browser set up for Simplified Chinese asks.
+constexpr char kAcceptLanguage[] = "zh-CN,zh;q=0.9";
+// What the engine sends for a page it navigates to.
+constexpr char kAccept[] =
+    "text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,image/apng,*/*;q=0.8,"
+    "application/signed-exchange;v=b3;q=0.9";
+
+void SetUp(QWebEngineProfile* profile)
+{
+    profile->setHttpAcceptLanguage(QString::fromLatin1(kAcceptLanguage));
+    // Lumiqo keeps no files: nothing a page asks to save is saved.
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest* download) {
+        download->cancel();
+        if (auto* page = qobject_cast<ServicePage*>(download->page()))
+            emit page->DownloadRefused(download->downloadFileName());
+    });
+    // Lives as long as the profile, for every reply pane.
+    new CookieBridge(profile->cookieStore(), profile);
+}
+
+}  // namespace
+
+bool EngineDiagnosticsWanted() { return qEnvironmentVariableIsSet("LUMIQO_DEBUG"); }
+
+QWebEngineProfile* EngineProfile()
+{
+    static bool setUp = false;
+    if (!setUp && !EngineDiagnosticsWanted()) {
+        // The engine describes its OpenGL set-up on every start; that is for
+        // a developer, not for the user's terminal.
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    }
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    if (!setUp) {
+        setUp = true;
+        SetUp(profile);
+    }
+    return profile;
+}
+
+QNetworkCookieJar* EngineCookieJar() { return EngineProfile()->findChild<CookieBridge*>(); }
+
+QByteArray EngineUserAgent() { return EngineProfile()->httpUserAgent().toUtf8(); }
+
+QByteArray EngineAcceptLanguage() { return kAcceptLanguage; }
+
+QByteArray EngineAccept() { return kAccept; }
+
+}  // namespace lumiqo
