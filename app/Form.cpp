@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QPushButton>
+#include <QShortcut>
 
 namespace lumiqo {
 
@@ -21,6 +23,20 @@ void Form::DetachHandlers()
     const QList<QObject*> controls = findChildren<QObject*>();
     for (QObject* control : controls)
         QObject::disconnect(control, nullptr, this, nullptr);
+}
+
+void Form::PressButtonsOnEnter()
+{
+    // Outside a dialog a push button answers Enter only when it is an
+    // automatic default button; no button here is the window's default.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+}
+
+void Form::CloseOnEscape()
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -38,6 +38,11 @@ public:
     bool IsUnloaded() const { return unloaded_; }
 
 protected:
+    // Keyboard habits a window may ask for: Enter, as Space, presses the
+    // button that has the focus; Escape closes the window.
+    void PressButtonsOnEnter();
+    void CloseOnEscape();
+
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -14,11 +14,12 @@
 namespace lumiqo {
 namespace {
 
-QToolButton* BarButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent)
+QToolButton* BarButton(QStyle::StandardPixmap icon, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
+    button->setToolTip(name);
+    button->setAccessibleName(name);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(20, 18);
@@ -44,6 +45,7 @@ MediaPlayer::MediaPlayer(QWidget* parent)
     setPalette(bar);
 
     position_->setObjectName(QStringLiteral("position"));
+    position_->setAccessibleName(QStringLiteral("播放进度"));
     position_->setFocusPolicy(Qt::NoFocus);
     position_->setRange(0, 0);
     position_->setFixedHeight(14);
@@ -53,7 +55,9 @@ MediaPlayer::MediaPlayer(QWidget* parent)
     volume_->setValue(kInitialVolume);
     volume_->setFixedWidth(56);
     volume_->setToolTip(QStringLiteral("音量"));
+    volume_->setAccessibleName(QStringLiteral("音量"));
     state_->setObjectName(QStringLiteral("state"));
+    state_->setAccessibleName(QStringLiteral("播放状态"));
     QFont small = font();
     small.setPointSizeF(8);
     state_->setFont(small);

@@ -1,5 +1,6 @@
 #include "ui/Forms.h"
 
+#include "ui/controls/Pressable.h"
 #include "ui/info/QQ.h"
 #include "ui/info/help.h"
 #include "ui/info/kongjian.h"
@@ -30,6 +31,7 @@ SharedForm<lumiqo::weixin> weixin() { return Reach<lumiqo::weixin>(FormClass::we
 
 void RegisterWindows()
 {
+    InstallControlAccessibility();
     WindowRegistry::SetFactory(FormClass::Form1, [] { return new Form1; });
     WindowRegistry::SetFactory(FormClass::Form2, [] { return new Form2; });
     WindowRegistry::SetFactory(FormClass::help, [] { return new help; });

@@ -3,6 +3,7 @@
 #include "platform/browser/CookieBridge.h"
 #include "platform/browser/ServicePage.h"
 
+#include <QAccessible>
 #include <QLoggingCategory>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -37,6 +38,11 @@ bool EngineDiagnosticsWanted() { return qEnvironmentVariableIsSet("LUMIQO_DEBUG"
 QWebEngineProfile* EngineProfile()
 {
     static bool setUp = false;
+    // The engine shows its pages to assistive technology only when told so
+    // as it starts; it costs the pages time, so only when one is listening.
+    // (One that starts listening later sees the pages after a restart.)
+    if (!setUp && QAccessible::isActive())
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     if (!setUp && !EngineDiagnosticsWanted()) {
         // The engine describes its OpenGL set-up on every start; that is for
         // a developer, not for the user's terminal.

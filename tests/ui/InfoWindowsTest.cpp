@@ -3,6 +3,7 @@
 #include "app/WindowRegistry.h"
 #include "tests/support/GuiTest.h"
 #include "ui/Forms.h"
+#include "ui/controls/ClickableLabel.h"
 #include "ui/controls/Picture.h"
 #include "ui/info/QQ.h"
 #include "ui/info/help.h"
@@ -10,6 +11,7 @@
 #include "ui/info/weixin.h"
 #include "ui/main/Form1.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -92,6 +94,46 @@ private slots:
         QTRY_VERIFY(first.isNull());
         QTest::mouseClick(image, Qt::LeftButton);
         QVERIFY(slot.IsLoaded());
+    }
+
+    void f1OpensTheHelp()
+    {
+        main()->activateWindow();
+        QTRY_VERIFY(main()->isActiveWindow());
+        QTest::keyClick(main(), Qt::Key_F1);
+        QTRY_VERIFY(forms::help().IsLoaded() && forms::help()->isVisible());
+    }
+
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<int>("formClass");
+        QTest::newRow("help") << int(FormClass::help);
+        QTest::newRow("tutorial") << int(FormClass::kongjian);
+        QTest::newRow("QQ") << int(FormClass::QQ);
+        QTest::newRow("WeChat") << int(FormClass::weixin);
+    }
+
+    void escapeClosesTheWindow()
+    {
+        QFETCH(int, formClass);
+        FormSlot& slot = WindowRegistry::Reach(FormClass(formClass));
+        slot.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(slot.Load()));
+        QTRY_VERIFY(slot.Load()->isActiveWindow());
+        QTest::keyClick(slot.Load(), Qt::Key_Escape);
+        QVERIFY(!slot.IsLoaded());
+    }
+
+    // The tutorial line answers assistive technology as it answers a click.
+    void tutorialLineIsAButtonToAssistiveTechnology()
+    {
+        forms::help().Show();
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(forms::help()->Label5);
+        QCOMPARE(line->role(), QAccessible::Button);
+        QCOMPARE(line->text(QAccessible::Name), QStringLiteral("QQ空间添加背景音乐的方法 点击查看"));
+        QVERIFY(!forms::kongjian().IsLoaded());
+        line->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(forms::kongjian().IsLoaded() && forms::kongjian()->isVisible());
     }
 
     void helpLayout()

@@ -8,6 +8,7 @@
 #include "ui/controls/Picture.h"
 #include "ui/main/Form1.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace lumiqo;
 using lumiqo::test::BoxAnswerer;
@@ -181,6 +183,99 @@ private slots:
             visited << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(visited, QStringList({"Text2", "Command2", "Command3", "wm1", "Command4", "Text1"}));
+    }
+
+    // What a screen reader says of each control.
+    void controlsHaveChineseNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("pressable");
+        const auto row = [](const char* control, const QString& name, QAccessible::Role role, bool pressable) {
+            QTest::newRow(control) << QString::fromLatin1(control) << name << int(role) << pressable;
+        };
+        row("Text1", QStringLiteral("请输入歌名"), QAccessible::EditableText, false);
+        row("Text2", QStringLiteral("歌曲链接"), QAccessible::EditableText, false);
+        row("Command1", QStringLiteral("确定"), QAccessible::Button, true);
+        row("Frame1", QStringLiteral("主界面"), QAccessible::Grouping, false);
+        row("Frame2", QStringLiteral("音乐搜索"), QAccessible::Grouping, false);
+        row("Frame3", QStringLiteral("歌曲链接生成"), QAccessible::Grouping, false);
+        row("Frame4", QStringLiteral("生成链接完成后试听"), QAccessible::Grouping, false);
+        row("Frame5", QStringLiteral("作者信息"), QAccessible::Grouping, false);
+        row("Image1", QStringLiteral("QQ 联系方式"), QAccessible::Button, true);
+        row("Image2", QStringLiteral("微信联系方式"), QAccessible::Button, true);
+        row("Image3", QStringLiteral("帮助"), QAccessible::Button, true);
+        row("position", QStringLiteral("播放进度"), QAccessible::Slider, false);
+        row("volume", QStringLiteral("音量"), QAccessible::Slider, false);
+    }
+
+    void controlsHaveChineseNames()
+    {
+        QFETCH(QString, control);
+        QWidget* widget = form()->findChild<QWidget*>(control);
+        QVERIFY2(widget, qPrintable(control));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QTEST(accessible->text(QAccessible::Name), "name");
+        QTEST(int(accessible->role()), "role");
+        QFETCH(bool, pressable);
+        QAccessibleActionInterface* actions = accessible->actionInterface();
+        QCOMPARE(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()), pressable);
+    }
+
+    void playerButtonsAreNamed()
+    {
+        QStringList names;
+        for (QToolButton* button : form()->wm1->findChildren<QToolButton*>())
+            names << QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        names.sort();
+        QCOMPARE(names, QStringList({QStringLiteral("停止"), QStringLiteral("播放"), QStringLiteral("暂停")}));
+    }
+
+    // Every control a user can act on says in Chinese what it is.
+    void noControlGoesUnnamed()
+    {
+        for (QWidget* widget : form()->findChildren<QWidget*>()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            if (!accessible || !widget->isVisible() || accessible->role() == QAccessible::StaticText)
+                continue;
+            const QString name = accessible->text(QAccessible::Name);
+            QVERIFY2(test::HasChinese(name), qPrintable(widget->objectName() + QLatin1String(": ") + name));
+        }
+    }
+
+    void enterOrSpacePressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void enterOrSpacePressesTheFocusedButton()
+    {
+        QFETCH(int, key);
+        form()->activateWindow();
+        QTRY_VERIFY(form()->isActiveWindow());
+        form()->Text2->setText(QStringLiteral("kept.mp3"));
+        form()->Command2->setFocus();
+        BoxAnswerer answerer(QMessageBox::No);
+        QTest::keyClick(form()->Command2, Qt::Key(key));
+        QTRY_COMPARE(answerer.Boxes().size(), 1u);
+        QCOMPARE(answerer.Boxes().front().text, QStringLiteral("慎重选择清空"));
+        QCOMPARE(form()->Text2->text(), QStringLiteral("kept.mp3"));
+    }
+
+    void enterInAnEmptyNameBoxAsksForAName()
+    {
+        form()->Text1->clear();
+        form()->Text1->setFocus();
+        BoxAnswerer answerer;
+        QTest::keyClick(form()->Text1, Qt::Key_Return);
+        QTRY_COMPARE(answerer.Boxes().size(), 1u);
+        QCOMPARE(answerer.Boxes().front().text, QStringLiteral("歌曲名不能为空"));
+        QVERIFY(form()->isVisible());
     }
 
     void picturesFillTheirBoxes()

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QMetaMethod>
 #include <QPixmap>
 #include <QWidget>
 
 namespace lumiqo {
 
 // A picture control: shows its picture stretched to fill the box, or at its
-// natural size with the box taking the picture's size. Raises clicked().
+// natural size with the box taking the picture's size. Raises Clicked().
 class Picture : public QWidget {
     Q_OBJECT
 
@@ -16,6 +17,8 @@ public:
     Picture(const QString& resource, Fit fit, QWidget* parent);
 
     const QPixmap& Pixmap() const { return pixmap_; }
+    // Whether anything answers its clicks.
+    bool IsPressable() const { return isSignalConnected(QMetaMethod::fromSignal(&Picture::Clicked)); }
 
 signals:
     void Clicked();

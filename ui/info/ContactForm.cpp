@@ -19,6 +19,9 @@ ContactForm::ContactForm(FormClass formClass, const Layout& layout) : Form(formC
     const QRect& image = layout.image;
     Image1 = Place(new Picture(layout.picture, Picture::Fit::Stretch, Frame1), QStringLiteral("Image1"), image.x(),
                    image.y(), image.width(), image.height());
+    Frame1->setAccessibleName(layout.frameCaption);
+    Image1->setAccessibleName(layout.pictureName);
+    CloseOnEscape();
 }
 
 }  // namespace lumiqo

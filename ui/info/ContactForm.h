@@ -23,6 +23,7 @@ public:
         QRect frame;
         QRect image;  // within the frame
         QString picture;
+        QString pictureName;  // for assistive technology
     };
 
     ContactForm(FormClass formClass, const Layout& layout);

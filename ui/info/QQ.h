@@ -10,9 +10,9 @@ class QQ : public ContactForm {
 
 public:
     QQ()
-        : ContactForm(FormClass::QQ,
-                      {QStringLiteral("添加QQ"), QSize(5895, 5730), QStringLiteral("二维码加QQ"),
-                       QRect(0, 0, 5775, 5655), QRect(360, 480, 5000, 5000), QStringLiteral(":/pictures/qq-code.jpg")})
+        : ContactForm(FormClass::QQ, {QStringLiteral("添加QQ"), QSize(5895, 5730), QStringLiteral("二维码加QQ"),
+                                      QRect(0, 0, 5775, 5655), QRect(360, 480, 5000, 5000),
+                                      QStringLiteral(":/pictures/qq-code.jpg"), QStringLiteral("QQ 二维码")})
     {
         setObjectName(QStringLiteral("QQ"));
     }

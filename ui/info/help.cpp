@@ -3,10 +3,10 @@
 #include "app/Fonts.h"
 #include "app/Twips.h"
 #include "ui/Forms.h"
+#include "ui/controls/ClickableLabel.h"
 #include "ui/info/kongjian.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace lumiqo {
 
@@ -35,7 +35,11 @@ help::help() : Form(FormClass::help)
     Label4 = line("Label4",
                   QStringLiteral("第四步你可以点击主页面上点击试听查看生成的链接是否可用 如果有音乐则说明连接成功"),
                   2040, 1680, 7335, 495);
-    Label5 = line("Label5", QStringLiteral("QQ空间添加背景音乐的方法 点击查看"), 1200, 3840, 5175, 495);
+    // The one line that answers a click; it looks like the others.
+    Label5 = Place(new ClickableLabel(QStringLiteral("QQ空间添加背景音乐的方法 点击查看"), this),
+                   QStringLiteral("Label5"), 1200, 3840, 5175, 495);
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label6 = line("Label6", QStringLiteral("作者：小鹿"), 7560, 4080, 1695, 375);
     Label7 = line("Label7", QStringLiteral("2016.2.4"), 7680, 4680, 2055, 375);
     Label8 =
@@ -45,17 +49,8 @@ help::help() : Form(FormClass::help)
     Label5->setFont(LayoutFont(QStringLiteral("宋体"), 14.25, true));
     Label10->setFont(LayoutFont(QStringLiteral("宋体"), 10.5, false));
 
-    Label5->installEventFilter(this);
-}
-
-bool help::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Label5 && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Label5->rect().contains(mouse->position().toPoint()))
-            Label5_Click();
-    }
-    return Form::eventFilter(watched, event);
+    connect(Label5, &ClickableLabel::Clicked, this, &help::Label5_Click);
+    CloseOnEscape();
 }
 
 void help::Label5_Click() { forms::kongjian().Show(); }

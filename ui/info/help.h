@@ -6,6 +6,8 @@ class QLabel;
 
 namespace lumiqo {
 
+class ClickableLabel;
+
 // The help window: the steps of use, notes, the author credit, and the line
 // that opens the Qzone tutorial.
 class help : public Form {
@@ -18,15 +20,12 @@ public:
     QLabel* Label2;
     QLabel* Label3;
     QLabel* Label4;
-    QLabel* Label5;
+    ClickableLabel* Label5;
     QLabel* Label6;
     QLabel* Label7;
     QLabel* Label8;
     QLabel* Label9;
     QLabel* Label10;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Label5_Click();

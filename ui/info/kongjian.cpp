@@ -46,6 +46,11 @@ kongjian::kongjian() : Form(FormClass::kongjian)
                   QStringLiteral("Label2"), 9960, 4080, 4575, 1335),
             LayoutFont(QStringLiteral("楷体"), 15.75, true));
     Label2->setAutoFillBackground(false);
+
+    Image1->setAccessibleName(QStringLiteral("第一步：在播放器中打开背景音乐"));
+    Image2->setAccessibleName(QStringLiteral("第二步：选择添加网络背景音乐"));
+    Image3->setAccessibleName(QStringLiteral("第三步：填写歌曲链接并添加"));
+    CloseOnEscape();
 }
 
 }  // namespace lumiqo

@@ -12,7 +12,7 @@ public:
     weixin()
         : ContactForm(FormClass::weixin, {QStringLiteral("添加微信"), QSize(6105, 5700), QStringLiteral("二维码加微信"),
                                           QRect(240, 0, 5655, 5535), QRect(240, 360, 5000, 5000),
-                                          QStringLiteral(":/pictures/wechat-code.jpg")})
+                                          QStringLiteral(":/pictures/wechat-code.jpg"), QStringLiteral("微信二维码")})
     {
         setObjectName(QStringLiteral("weixin"));
     }

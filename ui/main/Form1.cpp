@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <limits>
 
@@ -67,6 +68,16 @@ Form1::Form1() : Form(FormClass::Form1)
     Image3 = Place(new Picture(QStringLiteral(":/pictures/help.jpg"), Picture::Fit::Stretch, Frame5),
                    QStringLiteral("Image3"), 2160, 120, 1455, 1335);
 
+    // Names for assistive technology, from each control's label or caption.
+    for (QGroupBox* frame : {Frame1, Frame2, Frame3, Frame4, Frame5})
+        frame->setAccessibleName(frame->title());
+    Text1->setAccessibleName(QStringLiteral("请输入歌名"));
+    Text2->setAccessibleName(QStringLiteral("歌曲链接"));
+    wm1->setAccessibleName(QStringLiteral("试听播放器"));
+    Image1->setAccessibleName(QStringLiteral("QQ 联系方式"));
+    Image2->setAccessibleName(QStringLiteral("微信联系方式"));
+    Image3->setAccessibleName(QStringLiteral("帮助"));
+
     setTabOrder(Text1, Command1);
     setTabOrder(Command1, Text2);
     setTabOrder(Text2, Command2);
@@ -76,6 +87,11 @@ Form1::Form1() : Form(FormClass::Form1)
     Text1->setFocus();
 
     Text1->installEventFilter(this);
+    PressButtonsOnEnter();
+    // Enter in the name box searches, as "确定" does.
+    connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
+    // F1 opens the help, as the help picture does.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, Image3, &Picture::Clicked);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);

@@ -46,11 +46,15 @@ Form2::Form2() : Form(FormClass::Form2)
     // The reply is read as served, so its pane needs no engine page of its own.
     wb2 = Place(CreateBrowserPane(PaneKind::Reply, this), QStringLiteral("wb2"), 11760, 120, 30, 30);
 
+    wb1->setAccessibleName(QStringLiteral("歌曲列表"));
+    wb2->setAccessibleName(QStringLiteral("播放地址"));
+
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, wb1);
     setTabOrder(wb1, wb2);
     Command2->setFocus();
 
+    PressButtonsOnEnter();
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
     connect(wb1, &WebBrowser::StatusTextChange, this, &Form2::wb1_StatusTextChange);

@@ -1,0 +1,216 @@
+#!/usr/bin/python3
+"""Lumiqo as a screen reader user meets it, over the real accessibility bus.
+
+Reads the names, roles and actions of the main window's controls, presses
+the help picture and the tutorial line through the bus, then walks the whole
+road with the keyboard and the bus only: types a name, presses Enter, finds
+the song link in the result list, follows it with focus and Enter, presses
+"选择完毕" and reads the link from the main window.
+
+    road.py PROGRAM      (PROGRAM: lumiqo-demo, which brings its own stand-in)
+
+Run by tests/a11y/run on a private D-Bus session; exits non-zero on the first
+expectation that does not hold.
+"""
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+TIMEOUT = 30
+MAIN_TITLE = "Lumiqo 可免费添加QQ背景音乐"
+SELECTION_TITLES = ("歌曲选择页面", "请稍等。。。", "请选择歌曲")
+
+# What a screen reader hears of the main window: role, name, actions it must
+# offer.
+MAIN_CONTROLS = [
+    ("panel", "音乐搜索", []),
+    ("text", "请输入歌名", ["SetFocus"]),
+    ("push button", "确定", ["Press"]),
+    ("panel", "歌曲链接生成", []),
+    ("text", "歌曲链接", ["SetFocus"]),
+    ("push button", "清空", ["Press"]),
+    ("push button", "一键复制", ["Press"]),
+    ("panel", "生成链接完成后试听", []),
+    ("push button", "试听", ["Press"]),
+    ("push button", "播放", ["Press"]),
+    ("push button", "暂停", ["Press"]),
+    ("push button", "停止", ["Press"]),
+    ("slider", "播放进度", []),
+    ("slider", "音量", []),
+    ("panel", "作者信息", []),
+    ("push button", "QQ 联系方式", ["Press"]),
+    ("push button", "微信联系方式", ["Press"]),
+    ("push button", "帮助", ["Press"]),
+]
+
+
+def fail(message):
+    print(f"accessibility: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, find, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            found = find()
+        except Exception:  # objects come and go while windows are built
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    fail(f"timed out waiting for {what}")
+
+
+def children(accessible):
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+def descendants(accessible, depth=0):
+    for child in children(accessible):
+        if child is None:
+            continue
+        yield child
+        if depth < 20:
+            yield from descendants(child, depth + 1)
+
+
+def find(root, role, name):
+    for accessible in descendants(root):
+        if accessible.getRoleName() == role and accessible.name == name:
+            return accessible
+    return None
+
+
+def actions(accessible):
+    try:
+        action = accessible.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def do(accessible, name):
+    action = accessible.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if name not in names:
+        fail(f"{accessible.name!r} offers no {name} action, only {names}")
+    action.doAction(names.index(name))
+
+
+def has_state(accessible, state):
+    return accessible.getState().contains(state)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+
+
+class Lumiqo:
+    def __init__(self, program):
+        self.process = subprocess.Popen([program], stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        found = re.search(r"http://(\S+)", line)
+        if not found:
+            fail(f"the program did not say where its stand-in is: {line!r}")
+        self.host = found[1]
+        self.app = wait_for("the application on the bus", self._find_app)
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in children(desktop):
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def window(self, *titles):
+        for window in children(self.app):
+            if window is not None and window.name in titles:
+                return window
+        return None
+
+    def wait_window(self, *titles):
+        return wait_for(f"a window titled {titles}", lambda: self.window(*titles))
+
+    def wait_gone(self, title):
+        wait_for(f"the window {title!r} to close", lambda: self.window(title) is None)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+def check_main_window(lumiqo):
+    main = lumiqo.wait_window(MAIN_TITLE)
+    for role, name, wanted in MAIN_CONTROLS:
+        control = find(main, role, name)
+        if control is None:
+            fail(f"no {role} named {name!r} in the main window")
+        missing = [action for action in wanted if action not in actions(control)]
+        if missing:
+            fail(f"{name!r} lacks the actions {missing}")
+    print("main window: every control named, with its actions")
+
+
+def check_pictures_and_tutorial_line(lumiqo):
+    main = lumiqo.window(MAIN_TITLE)
+    do(find(main, "push button", "帮助"), "Press")
+    help_window = lumiqo.wait_window("帮助")
+    line = wait_for("the tutorial line", lambda: find(help_window, "push button", "QQ空间添加背景音乐的方法 点击查看"))
+    do(line, "Press")
+    lumiqo.wait_window("QQ空间添加音乐的方法 3步")
+    # Escape closes the window that has the focus: the tutorial, then help.
+    keys("Escape")
+    lumiqo.wait_gone("QQ空间添加音乐的方法 3步")
+    do(find(main, "push button", "QQ 联系方式"), "Press")
+    qq = lumiqo.wait_window("添加QQ")
+    if find(qq, "image", "QQ 二维码") is None:
+        fail("the QQ window's picture is not named")
+    keys("Escape")
+    lumiqo.wait_gone("添加QQ")
+    print("pictures and the tutorial line: pressed through the bus; Escape closes")
+
+
+def walk_the_road(lumiqo):
+    main = lumiqo.window(MAIN_TITLE)
+    do(find(main, "text", "请输入歌名"), "SetFocus")
+    type_text("qingtian")
+    keys("Return")
+    selection = lumiqo.wait_window(*SELECTION_TITLES)
+    link = wait_for("the song link in the result list", lambda: find(selection, "link", "晴天"))
+    # Into the page with the keyboard, onto the link through the bus, and
+    # along it with Enter.
+    keys("Tab")
+    do(link, "SetFocus")
+    wait_for("the link to have the focus", lambda: has_state(link, pyatspi.STATE_FOCUSED))
+    keys("Return")
+    choose = find(selection, "push button", "选择完毕")
+    wait_for("选择完毕 to be enabled on the song page", lambda: has_state(choose, pyatspi.STATE_ENABLED))
+    do(choose, "Press")
+    expected = f"http://{lumiqo.host}/resource/lumiqo/1001.mp3"
+    box = find(lumiqo.wait_window(MAIN_TITLE), "text", "歌曲链接")
+    text = wait_for("the link in the main window", lambda: box.queryText().getText(0, -1) == expected and expected)
+    print(f"road: typed, chosen and resolved with the keyboard and the bus only: {text}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        fail("usage: road.py PROGRAM")
+    lumiqo = Lumiqo(sys.argv[1])
+    try:
+        check_main_window(lumiqo)
+        check_pictures_and_tutorial_line(lumiqo)
+        walk_the_road(lumiqo)
+    finally:
+        lumiqo.close()
+
+
+if __name__ == "__main__":
+    main()

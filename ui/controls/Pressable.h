@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+namespace lumiqo {
+
+// What assistive technology sees of a control that answers only to the
+// mouse in the layouts (a picture that opens a window, the help window's
+// tutorial line): a button, named by the window, whose "Press" action does
+// what a click does. A picture that answers no click is a graphic.
+class PressableAccessible : public QAccessibleWidget {
+public:
+    explicit PressableAccessible(QWidget* control);
+
+    QAccessible::Role role() const override;
+    QString text(QAccessible::Text kind) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString& actionName) const override;
+
+private:
+    bool Pressable() const;
+};
+
+// Makes Lumiqo's own controls known to assistive technology. Call once,
+// before any window.
+void InstallControlAccessibility();
+
+}  // namespace lumiqo
