@@ -3,6 +3,10 @@
 #include "app/Failure.h"
 #include "app/Locale.h"
 
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -10,8 +14,17 @@ namespace lumiqo {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Qt reads and writes text as UTF-8 whatever the locale; the X library
+    // converts window titles for older window managers (WM_NAME) in the
+    // locale's own encoding. Under a locale that is not UTF-8 ("C", say) the
+    // two disagree and the title is garbled, so characters are UTF-8 here.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     // No display name: Qt would append it to every window title.
     setApplicationName(QStringLiteral("Lumiqo"));
+    // Docks and task bars match the windows (class "Lumiqo") to the desktop
+    // entry and its icon by this name.
+    setDesktopFileName(QStringLiteral("org.lumiqo.Lumiqo"));
     // Lumiqo keeps no files: no shader caches on disk, neither Qt's nor the
     // OpenGL driver's (read when the driver loads, on first need).
     setAttribute(Qt::AA_DisableShaderDiskCache);

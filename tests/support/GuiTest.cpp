@@ -73,9 +73,10 @@ void SaveScreenshot(QWidget* window, const QString& name)
     // browser panes included.
     const QRect frame = window->frameGeometry();
     auto grab = [&] { return window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()); };
-    // Wait for the display to settle: browser panes paint a little later.
+    // Wait for the display to settle: browser panes paint a little later. A
+    // display that never settles is saved as it is at the end.
     QImage shot = grab().toImage();
-    QTest::qWaitFor(
+    [[maybe_unused]] const bool settled = QTest::qWaitFor(
         [&] {
             QTest::qWait(150);
             const QImage next = grab().toImage();
