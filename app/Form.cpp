@@ -3,6 +3,7 @@
 #include "app/WindowRegistry.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPushButton>
 #include <QShortcut>
@@ -23,6 +24,17 @@ void Form::DetachHandlers()
     const QList<QObject*> controls = findChildren<QObject*>();
     for (QObject* control : controls)
         QObject::disconnect(control, nullptr, this, nullptr);
+}
+
+void Form::RenderOffScreen()
+{
+    setAttribute(Qt::WA_DontShowOnScreen);
+    show();
+    // The views set themselves up as they are shown and first painted. The
+    // user's input waits: nothing may show or close the window meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
 }
 
 void Form::PressButtonsOnEnter()

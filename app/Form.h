@@ -37,6 +37,11 @@ public:
     void DetachHandlers();
     bool IsUnloaded() const { return unloaded_; }
 
+    // Renders the window once without putting it on the screen, so that its
+    // first real show finds its rendering set up (an embedded browser view's
+    // OpenGL context and shaders, above all).
+    void RenderOffScreen();
+
 protected:
     // Keyboard habits a window may ask for: Enter, as Space, presses the
     // button that has the focus; Escape closes the window.

@@ -24,6 +24,9 @@ public:
     // needed. Returns at once; does nothing once loading has begun.
     void LoadInBackground();
 
+    // Whether the module is in, and its afterLoad has run.
+    bool IsLoaded() const { return stage_ == Stage::Ready && loaded_; }
+
     // An entry point of the module, loading it first if need be (or waiting
     // for the worker). A module that cannot be loaded, or lacks the entry
     // point, is a failure that ends the application.

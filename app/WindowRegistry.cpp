@@ -4,8 +4,17 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
+
+#include <utility>
 
 namespace lumiqo {
+namespace {
+
+// How long an unloaded window waits, hidden, before it is torn down.
+constexpr int kTeardownDelayMs = 100;
+
+}  // namespace
 
 FormState FormSlot::State() const
 {
@@ -18,11 +27,24 @@ Form* FormSlot::Load()
 {
     if (window_)
         return window_;
-    if (!factory_)
-        RaiseFailure(kCannotCreateWindow, QStringLiteral("无法创建窗口"));
-    window_ = factory_();
+    if (prepared_) {
+        window_ = prepared_;
+        prepared_.clear();
+    } else {
+        if (!factory_)
+            RaiseFailure(kCannotCreateWindow, QStringLiteral("无法创建窗口"));
+        window_ = factory_();
+    }
     window_->Form_Load();
     return window_;
+}
+
+void FormSlot::Prepare()
+{
+    if (window_ || prepared_ || !factory_)
+        return;
+    prepared_ = factory_();
+    prepared_->RenderOffScreen();
 }
 
 void FormSlot::Show()
@@ -52,8 +74,12 @@ void FormSlot::Unload()
         window->DetachHandlers();
         window->hide();
         // Later, not now: the handler that unloads may be running inside one
-        // of this window's own signals.
-        window->deleteLater();
+        // of this window's own signals. And not before the window shown in
+        // its place is on the screen: a browser view takes long to tear down.
+        QList<QPointer<Form>>& retiring = WindowRegistry::Instance().retiring_;
+        retiring.removeIf([](const QPointer<Form>& gone) { return gone.isNull(); });
+        retiring.append(window);
+        QTimer::singleShot(kTeardownDelayMs, window, &QObject::deleteLater);
     }
     if (!WindowRegistry::AnyLoaded())
         emit WindowRegistry::Instance().AllUnloaded();
@@ -85,13 +111,17 @@ const FormSlot& WindowRegistry::Peek(FormClass formClass)
 void WindowRegistry::DestroyAll()
 {
     for (FormSlot& slot : Instance().slots_) {
-        if (Form* window = slot.window_) {
-            slot.window_.clear();
-            window->DetachHandlers();
-            delete window;
+        for (QPointer<Form>* held : {&slot.window_, &slot.prepared_}) {
+            if (Form* window = *held) {
+                held->clear();
+                window->DetachHandlers();
+                delete window;
+            }
         }
     }
     // Windows unloaded earlier and waiting to be freed.
+    for (const QPointer<Form>& window : std::exchange(Instance().retiring_, {}))
+        delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

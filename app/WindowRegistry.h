@@ -22,8 +22,16 @@ public:
     FormState State() const;
     bool IsLoaded() const { return !window_.isNull(); }
 
-    // The window, loaded first if need be: built hidden, then its Form_Load runs.
+    // The window, loaded first if need be: built hidden (or taken as
+    // prepared), then its Form_Load runs.
     Form* Load();
+    // Builds the window ahead of need, hidden and not loaded, for the next
+    // load to take: its Form_Load runs only then. Does nothing while the
+    // window is loaded or one is prepared.
+    void Prepare();
+    bool IsPrepared() const { return !prepared_.isNull(); }
+    // The window built ahead of need, or nullptr.
+    Form* PreparedWindow() const { return prepared_; }
     // Loads if need be, makes the window visible and brings it to the front.
     void Show();
     // Makes a loaded window invisible; it keeps its controls and their contents.
@@ -36,6 +44,7 @@ private:
 
     Factory factory_;
     QPointer<Form> window_;
+    QPointer<Form> prepared_;
     bool created_ = false;
     bool unloading_ = false;
 };
@@ -66,6 +75,8 @@ private:
     friend class FormSlot;
     WindowRegistry() = default;
     std::array<FormSlot, kFormClassCount> slots_;
+    // Unloaded windows, hidden, waiting to be torn down.
+    QList<QPointer<Form>> retiring_;
 };
 
 // Typed access to a shared instance, as the handlers use it. Reaching it
@@ -80,6 +91,8 @@ public:
     T& operator*() const { return *operator->(); }
 
     void Show() const { slot_.Show(); }
+    void Prepare() const { slot_.Prepare(); }
+    bool IsPrepared() const { return slot_.IsPrepared(); }
     void Hide() const { slot_.Hide(); }
     void Unload() const { slot_.Unload(); }
     bool IsLoaded() const { return slot_.IsLoaded(); }

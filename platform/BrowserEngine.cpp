@@ -7,28 +7,60 @@ namespace lumiqo {
 namespace {
 
 using CreatePane = WebBrowser* (*)(PaneKind, QWidget*);
-using Prepare = void (*)();
+using Start = void (*)();
+using Query = bool (*)();
+using SetCallback = void (*)(void (*)());
+
+void AnnounceProgress()
+{
+    QMetaObject::invokeMethod(&BrowserEngineEvents::Instance(), &BrowserEngineEvents::Progress, Qt::QueuedConnection);
+}
 
 LazyModule& BrowserModule()
 {
     static LazyModule module(QStringLiteral("lumiqo_browser"), EnsureShareContext, [] {
-        // On the main thread: the engine's profile and a spare page.
-        BrowserModule().EntryPoint<Prepare>("lumiqo_PrepareBrowserEngine")();
+        // On the main thread, once the libraries are in.
+        BrowserModule().EntryPoint<SetCallback>("lumiqo_OnSparePageReady")(&AnnounceProgress);
+        AnnounceProgress();
     });
     return module;
 }
 
 }  // namespace
 
-void PrepareBrowserEngine()
+BrowserEngineEvents& BrowserEngineEvents::Instance()
+{
+    static BrowserEngineEvents events;
+    return events;
+}
+
+void LoadBrowserEngine()
 {
     FreeShareContextAtExit();
     BrowserModule().LoadInBackground();
 }
 
+void StartBrowserEngine()
+{
+    LoadBrowserEngine();
+    if (BrowserModule().IsLoaded())
+        BrowserModule().EntryPoint<Start>("lumiqo_StartBrowserEngine")();
+}
+
+bool SparePageWaits()
+{
+    return BrowserModule().IsLoaded() && BrowserModule().EntryPoint<Query>("lumiqo_SparePageWaits")();
+}
+
+void OnBrowserEngineProgress(QObject* context, std::function<void()> progress)
+{
+    QObject::connect(&BrowserEngineEvents::Instance(), &BrowserEngineEvents::Progress, context, std::move(progress));
+}
+
 WebBrowser* CreateBrowserPane(PaneKind kind, QWidget* parent)
 {
     FreeShareContextAtExit();
+    // The pane starts the engine itself if nothing has yet.
     return BrowserModule().EntryPoint<CreatePane>("lumiqo_CreateBrowserPane")(kind, parent);
 }
 

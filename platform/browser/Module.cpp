@@ -1,6 +1,7 @@
 // The browser module's entry points, found by name when the module is loaded
 // (see platform/BrowserEngine.h).
 #include "platform/BrowserEngine.h"
+#include "platform/browser/EngineProfile.h"
 #include "platform/browser/ReplyBrowser.h"
 #include "platform/browser/SparePage.h"
 #include "platform/browser/WebEngineBrowser.h"
@@ -13,5 +14,13 @@ extern "C" Q_DECL_EXPORT lumiqo::WebBrowser* lumiqo_CreateBrowserPane(lumiqo::Pa
     return new ReplyBrowser(parent);
 }
 
-// Called when a search is coming, before the first pane is made.
-extern "C" Q_DECL_EXPORT void lumiqo_PrepareBrowserEngine() { lumiqo::PrepareSparePage(); }
+// Starts the engine and makes a spare page, if that is not done yet.
+extern "C" Q_DECL_EXPORT void lumiqo_StartBrowserEngine()
+{
+    lumiqo::EngineProfile();
+    lumiqo::PrepareSparePage();
+}
+
+extern "C" Q_DECL_EXPORT bool lumiqo_SparePageWaits() { return lumiqo::SparePageReady(); }
+
+extern "C" Q_DECL_EXPORT void lumiqo_OnSparePageReady(void (*ready)()) { lumiqo::SetSparePageReadyCallback(ready); }

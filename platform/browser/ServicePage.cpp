@@ -58,6 +58,12 @@ ServicePage::ServicePage(QObject* parent) : QWebEnginePage(EngineProfile(), pare
     QT_WARNING_POP
 }
 
+void ServicePage::Navigate(const QUrl& address)
+{
+    ++navigations_;
+    load(address);
+}
+
 QWidget* ServicePage::DialogParent() const { return QWebEngineView::forPage(this); }
 
 void ServicePage::javaScriptAlert(const QUrl& securityOrigin, const QString& message)
@@ -113,7 +119,10 @@ void ServicePage::OnLoadingChanged(const QWebEngineLoadingInfo& loading)
 
 void ServicePage::OnRenderProcessTerminated(RenderProcessTerminationStatus status)
 {
-    if (status == NormalTerminationStatus || spare_)
+    // A page that shows nothing yet (a spare, or a window's before its first
+    // navigation) is not reloaded: its first navigation starts a renderer,
+    // and a reload in flight would swallow that navigation.
+    if (status == NormalTerminationStatus || url().isEmpty() || url() == QUrl(QStringLiteral("about:blank")))
         return;
     if (!lastDeath_.isValid() || lastDeath_.elapsed() >= kRepeatedDeathMs)
         deathsInRow_ = 0;
@@ -124,8 +133,12 @@ void ServicePage::OnRenderProcessTerminated(RenderProcessTerminationStatus statu
         return;
     const bool reload = deathsInRow_ == 1;
     const QUrl address = url();
+    const int navigations = navigations_;
     // Out of the engine's notification first.
-    QTimer::singleShot(0, this, [this, reload, address] {
+    QTimer::singleShot(0, this, [this, reload, address, navigations] {
+        // A page asked for in its place since needs neither.
+        if (navigations_ != navigations)
+            return;
         if (reload)
             triggerAction(Reload);
         else

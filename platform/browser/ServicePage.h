@@ -17,9 +17,9 @@ class ServicePage : public QWebEnginePage {
 public:
     explicit ServicePage(QObject* parent = nullptr);
 
-    // Made ahead of need and not yet shown by any pane: a renderer dying
-    // under such a page is its owner's business, not a page to reload.
-    void SetSpare(bool spare) { spare_ = spare; }
+    // Loads an address, as load() does; a pane's own navigations go through
+    // here, so that they take precedence over a reload after a renderer died.
+    void Navigate(const QUrl& address);
 
     // Whether a load that ended so is followed by Lumiqo's error page: it
     // failed, and not because another load took its place.
@@ -42,7 +42,7 @@ private:
     void OnRenderProcessTerminated(RenderProcessTerminationStatus status);
     QWidget* DialogParent() const;
 
-    bool spare_ = false;
+    int navigations_ = 0;
     QElapsedTimer lastDeath_;
     int deathsInRow_ = 0;
 };

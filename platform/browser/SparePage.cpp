@@ -12,6 +12,7 @@ namespace {
 
 QPointer<ServicePage> g_spare;
 bool g_spareReady = false;
+void (*g_readyCallback)() = nullptr;
 
 void DeleteSparePage() { delete g_spare.data(); }
 
@@ -30,12 +31,14 @@ void PrepareSparePage()
         cleanupRegistered = true;
     }
     auto* page = new ServicePage;
-    page->SetSpare(true);
     g_spare = page;
     g_spareReady = false;
     QObject::connect(page, &QWebEnginePage::loadFinished, page, [page] {
-        if (g_spare == page)
-            g_spareReady = true;
+        if (g_spare != page || g_spareReady)
+            return;
+        g_spareReady = true;
+        if (g_readyCallback)
+            g_readyCallback();
     });
     QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page, [page] {
         if (g_spare != page)
@@ -55,10 +58,13 @@ ServicePage* TakeSparePage()
         return nullptr;
     ServicePage* page = g_spare;
     g_spare.clear();
-    page->SetSpare(false);
     return page;
 }
 
 bool SparePageReady() { return g_spare && g_spareReady; }
+
+ServicePage* WaitingSparePage() { return g_spare; }
+
+void SetSparePageReadyCallback(void (*ready)()) { g_readyCallback = ready; }
 
 }  // namespace lumiqo

@@ -18,4 +18,11 @@ ServicePage* TakeSparePage();
 // Whether a spare page waits, ready to be taken.
 bool SparePageReady();
 
+// The page that waits, ready or not, without taking it; nullptr when none
+// does. For tests that need to reach it.
+ServicePage* WaitingSparePage();
+
+// Calls `ready` each time a spare page becomes ready.
+void SetSparePageReadyCallback(void (*ready)());
+
 }  // namespace lumiqo

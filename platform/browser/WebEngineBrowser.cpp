@@ -92,7 +92,7 @@ void WebEngineBrowser::StartPendingNavigation()
     if (address.isEmpty() || closing_)
         return;
     navigated_ = true;
-    view_->load(QUrl(address));
+    static_cast<ServicePage*>(view_->page())->Navigate(QUrl(address));
 }
 
 // A navigation asked for but not yet begun is not loading, and goes on.

@@ -185,10 +185,9 @@ def walk_the_road(lumiqo):
     keys("Return")
     selection = lumiqo.wait_window(*SELECTION_TITLES)
     link = wait_for("the song link in the result list", lambda: find(selection, "link", "晴天"))
-    # Into the page with the keyboard, onto the link through the bus, and
-    # along it with Enter.
-    keys("Tab")
-    do(link, "SetFocus")
+    # Into the page and onto its first link with the keyboard, as the
+    # screen reader reports it, and along it with Enter.
+    keys("Tab", "Tab")
     wait_for("the link to have the focus", lambda: has_state(link, pyatspi.STATE_FOCUSED))
     keys("Return")
     choose = find(selection, "push button", "选择完毕")

@@ -80,7 +80,8 @@ void RoadTest::Search(const QString& name)
     QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
     // The list's text is taken just before its completion is handled.
-    QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow()->wb1->BodyText().contains(QStringLiteral("搜索结果")), kLoadTimeout);
+    QTRY_VERIFY2_WITH_TIMEOUT(SelectionWindow()->wb1->BodyText().contains(QStringLiteral("搜索结果")),
+                              qPrintable(SelectionWindow()->wb1->BodyText()), kLoadTimeout);
 }
 
 void RoadTest::OpenLink(const QString& elementId, const QString& expectedPath)

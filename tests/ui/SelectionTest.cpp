@@ -232,6 +232,26 @@ private slots:
         QVERIFY(shared::SearchUrl != previous);
     }
 
+    // After a search the next window is built while the user is idle, and
+    // the next search takes it: its load runs then, fresh, with nothing of
+    // the search before.
+    void nextWindowIsReadyAheadAndStartsFresh()
+    {
+        Search(QStringLiteral("第一首"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        CloseSelection();
+        QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPrepared(), kLoadTimeout);
+        auto* prepared = static_cast<Form2*>(WindowRegistry::Peek(FormClass::Form2).PreparedWindow());
+        QCOMPARE(forms::Form2().State(), FormState::Created);
+        QVERIFY(!prepared->isVisible());
+        QVERIFY(prepared->wb1->LocationURL().isEmpty());
+        QCOMPARE(prepared->windowTitle(), QStringLiteral("歌曲选择页面"));
+        Search(QStringLiteral("第二首"));
+        QCOMPARE(SelectionWindow(), prepared);
+        QVERIFY(!SelectionWindow()->Command1->isEnabled());
+        QCOMPARE(SelectionWindow()->geometry(), QRect(234, 56, 796, 580));
+    }
+
     void closedWhileTheReplyIsLoading()
     {
         MainWindow()->Text2->setText(QStringLiteral("untouched"));

@@ -8,11 +8,13 @@
 #include "app/Twips.h"
 #include "platform/BrowserEngine.h"
 #include "platform/MediaPlayer.h"
+#include "platform/SearchIntent.h"
 #include "platform/WebBrowser.h"
 #include "ui/Forms.h"
 #include "ui/controls/Picture.h"
 #include "ui/select/Form2.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -87,6 +89,10 @@ Form1::Form1() : Form(FormClass::Form1)
     Text1->setFocus();
 
     Text1->installEventFilter(this);
+    // A search is coming: the browser and the next selection window get ready
+    // while the user types, never in the way of typing.
+    auto* intent = new SearchIntent(Text1, Command1, SearchIntent::BrowserSteps([] { forms::Form2().Prepare(); }));
+    OnBrowserEngineProgress(intent, [intent] { intent->Progressed(); });
     PressButtonsOnEnter();
     // Enter in the name box searches, as "确定" does.
     connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
@@ -106,9 +112,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     // The second press of a double click arrives as its own event type.
     if (watched == Text1 && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         Text1_MouseDown();
-    // A name is being typed: a search is coming, so the browser gets ready.
-    if (watched == Text1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
-        PrepareBrowserEngine();
     return Form::eventFilter(watched, event);
 }
 
@@ -121,6 +124,13 @@ void Form1::Command1_Click()
     if (Text1->text().isEmpty()) {
         MsgBox(QStringLiteral("歌曲名不能为空"));
         return;
+    }
+    // Built before the main window hides, so that a window of ours is on
+    // screen throughout; usually it was built while the user typed.
+    if (!forms::Form2().IsLoaded() && !forms::Form2().IsPrepared()) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        forms::Form2().Prepare();
+        QApplication::restoreOverrideCursor();
     }
     forms::Form1().Hide();
     // Loading the selection window sends it to the previous search first.

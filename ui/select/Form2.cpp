@@ -55,6 +55,10 @@ Form2::Form2() : Form(FormClass::Form2)
     Command2->setFocus();
 
     PressButtonsOnEnter();
+    // The native window is made now, with the surface its browser view
+    // needs, so that showing it maps it once; a window built ahead of need
+    // then only has to be shown.
+    create();
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
     connect(wb1, &WebBrowser::StatusTextChange, this, &Form2::wb1_StatusTextChange);

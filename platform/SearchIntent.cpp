@@ -1,0 +1,121 @@
+#include "platform/SearchIntent.h"
+
+#include "platform/BrowserEngine.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+
+namespace lumiqo {
+namespace {
+
+// Focus the user moved, not the focus a window starts with or gets back.
+bool MovedByUser(const QEvent* event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
+}  // namespace
+
+SearchIntent::Steps SearchIntent::BrowserSteps(std::function<void()> build)
+{
+    return {LoadBrowserEngine, StartBrowserEngine, SparePageWaits, std::move(build)};
+}
+
+SearchIntent::SearchIntent(QLineEdit* nameBox, QAbstractButton* searchButton, Steps steps)
+    : QObject(nameBox), nameBox_(nameBox), searchButton_(searchButton), steps_(std::move(steps))
+{
+    step_.setSingleShot(true);
+    connect(&step_, &QTimer::timeout, this, &SearchIntent::Step);
+    nameBox_->installEventFilter(this);
+    searchButton_->installEventFilter(this);
+    // Typed, pasted, dropped or pasted with the middle button alike. (The
+    // keys and compositions behind typing are watched as typing themselves.)
+    connect(nameBox_, &QLineEdit::textChanged, this, [this] { Intent(kQuietMs); });
+}
+
+void SearchIntent::Progressed()
+{
+    // The next step, once the user leaves off.
+    if (!step_.isActive())
+        step_.start(0);
+}
+
+bool SearchIntent::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (watched == nameBox_)
+                Typing();
+            break;
+        case QEvent::InputMethod:
+            // Composing is typing; a commit ends a word.
+            if (static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()) {
+                Typing();
+            } else {
+                lastTyping_.invalidate();
+                Intent(kAfterCommitMs);
+            }
+            break;
+        case QEvent::FocusIn:
+            if (MovedByUser(event))
+                Intent(kQuietMs);
+            break;
+        case QEvent::MouseButtonPress:
+            Intent(kQuietMs);
+            break;
+        case QEvent::Enter:
+            // The pointer on its way to "确定": typing is over.
+            if (watched == searchButton_) {
+                lastTyping_.invalidate();
+                Intent(0);
+            }
+            break;
+        case QEvent::Show:
+            // Back from a search: the next window is made when the user
+            // allows. (Shown at start-up, nothing is wanted yet.)
+            if (watched == nameBox_ && intentShown_ && !step_.isActive())
+                step_.start(kQuietMs);
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SearchIntent::Typing()
+{
+    lastTyping_.start();
+    Intent(kQuietMs);
+}
+
+void SearchIntent::Intent(int stepAfterMs)
+{
+    intentShown_ = true;
+    steps_.load();
+    // The sooner of the step already planned and this one.
+    if (!step_.isActive() || step_.remainingTime() > stepAfterMs)
+        step_.start(stepAfterMs);
+}
+
+void SearchIntent::Step()
+{
+    if (!intentShown_)
+        return;
+    // A search is under way: the next one's preparation waits for its end.
+    if (!nameBox_->isVisible())
+        return;
+    // Still typing: later.
+    if (lastTyping_.isValid() && lastTyping_.elapsed() < kQuietMs) {
+        step_.start(kQuietMs - int(lastTyping_.elapsed()));
+        return;
+    }
+    steps_.start();
+    if (steps_.canBuild())
+        steps_.build();
+}
+
+}  // namespace lumiqo

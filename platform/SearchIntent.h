@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace lumiqo {
+
+// Watches the name box and the search button for signs that a search is
+// coming (keys, an input method composing or committing, any change of the
+// text, the keyboard focus brought to either by the user, the pointer over the
+// button) and gets a search ready in steps that never stall typing: loading
+// starts at once (on a worker thread); the heavier steps run when the user
+// pauses or an input method commits, and again whenever loading has gone a
+// step further, as long as the main window is shown.
+class SearchIntent : public QObject {
+    Q_OBJECT
+
+public:
+    // What getting ready takes.
+    struct Steps {
+        std::function<void()> load;      // cheap, at the first sign
+        std::function<void()> start;     // heavy: only where the user is not typing
+        std::function<bool()> canBuild;  // whether the next window can be built now
+        std::function<void()> build;     // builds it (nothing while one waits or is open)
+    };
+
+    // The browser engine's steps (platform/BrowserEngine.h), and `build`
+    // for the window of the next search.
+    static Steps BrowserSteps(std::function<void()> build);
+
+    SearchIntent(QLineEdit* nameBox, QAbstractButton* searchButton, Steps steps);
+
+    // Tells that preparation went a step further, so the next can follow.
+    void Progressed();
+
+    // How long the user must leave the name box alone before a step runs,
+    // and how soon after an input method commits.
+    static constexpr int kQuietMs = 500;
+    static constexpr int kAfterCommitMs = 30;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Typing();
+    void Intent(int stepAfterMs);
+    void Step();
+
+    QLineEdit* nameBox_;
+    QAbstractButton* searchButton_;
+    Steps steps_;
+    QTimer step_;
+    QElapsedTimer lastTyping_;
+    bool intentShown_ = false;
+};
+
+}  // namespace lumiqo

@@ -1,0 +1,154 @@
+// The signs of a coming search, in a name box and a button on the screen:
+// each gets loading going at once, and the heavy step waits for the user to
+// leave off typing.
+#include "platform/SearchIntent.h"
+#include "tests/support/GuiTest.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace lumiqo;
+
+class SearchIntentTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> window_;
+    QLineEdit* box_ = nullptr;
+    QPushButton* button_ = nullptr;
+    QLineEdit* elsewhere_ = nullptr;
+    SearchIntent* intent_ = nullptr;
+    int loads_ = 0;
+    int starts_ = 0;
+    int builds_ = 0;
+    bool canBuild_ = false;
+
+    void Compose(const QString& preedit, const QString& commit = {})
+    {
+        QInputMethodEvent event(preedit, {});
+        if (!commit.isEmpty())
+            event.setCommitString(commit);
+        QCoreApplication::sendEvent(box_, &event);
+    }
+
+private slots:
+    void init()
+    {
+        window_ = std::make_unique<QWidget>();
+        window_->resize(400, 100);
+        elsewhere_ = new QLineEdit(window_.get());
+        elsewhere_->setGeometry(10, 60, 100, 30);
+        box_ = new QLineEdit(window_.get());
+        box_->setGeometry(10, 10, 200, 30);
+        button_ = new QPushButton(QStringLiteral("确定"), window_.get());
+        button_->setGeometry(220, 10, 80, 30);
+        QWidget::setTabOrder(elsewhere_, box_);
+        loads_ = starts_ = builds_ = 0;
+        canBuild_ = false;
+        intent_ = new SearchIntent(
+            box_, button_,
+            {[this] { ++loads_; }, [this] { ++starts_; }, [this] { return canBuild_; }, [this] { ++builds_; }});
+        elsewhere_->setFocus();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->activateWindow();
+        QTRY_VERIFY(window_->isActiveWindow());
+        QCOMPARE(loads_, 0);  // showing the window is no sign
+    }
+
+    void cleanup() { window_.reset(); }
+
+    void everySignLoadsAtOnce_data()
+    {
+        QTest::addColumn<QString>("sign");
+        for (const char* sign : {"key", "composition", "commit", "paste", "middle button", "tab focus",
+                                 "pointer on the button", "mouse press"})
+            QTest::newRow(sign) << QString::fromLatin1(sign);
+    }
+
+    void everySignLoadsAtOnce()
+    {
+        QFETCH(QString, sign);
+        if (sign == QLatin1String("key")) {
+            QTest::keyClick(box_, Qt::Key_Q);
+        } else if (sign == QLatin1String("composition")) {
+            Compose(QStringLiteral("qing"));
+        } else if (sign == QLatin1String("commit")) {
+            Compose(QString(), QStringLiteral("晴天"));
+        } else if (sign == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("晴天"));
+            box_->paste();
+        } else if (sign == QLatin1String("middle button")) {
+            box_->setText(QStringLiteral("晴天"));  // as the selection's paste does
+        } else if (sign == QLatin1String("tab focus")) {
+            QTest::keyClick(elsewhere_, Qt::Key_Tab);
+            QTRY_VERIFY(box_->hasFocus());
+        } else if (sign == QLatin1String("pointer on the button")) {
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(button_, &enter);
+        } else {
+            QTest::mousePress(box_, Qt::LeftButton);
+        }
+        QVERIFY(loads_ > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(starts_ > 0, 5000);
+    }
+
+    // The heavy step waits while the user goes on typing or composing.
+    void startWaitsForAPause()
+    {
+        QElapsedTimer typing;
+        typing.start();
+        while (typing.elapsed() < 3 * SearchIntent::kQuietMs) {
+            Compose(QStringLiteral("qingtian").left(int(typing.elapsed() / 100) % 8 + 1));
+            QTest::qWait(100);
+            QCOMPARE(starts_, 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(starts_, 1, 5000);
+    }
+
+    // A commit ends a word: the step follows at once.
+    void commitStartsSoon()
+    {
+        Compose(QStringLiteral("qingtian"));
+        Compose(QString(), QStringLiteral("晴天"));
+        QTest::qWait(SearchIntent::kAfterCommitMs + 100);
+        QCOMPARE(starts_, 1);
+    }
+
+    void focusAtWindowStartIsNoSign()
+    {
+        window_->hide();
+        box_->setFocus();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTest::qWait(100);
+        QCOMPARE(loads_, 0);
+    }
+
+    // Once loading has gone far enough, the next window is built, and only
+    // while the main window shows.
+    void windowBuiltWhenPossibleAndShown()
+    {
+        QTest::keyClick(box_, Qt::Key_Q);
+        QTRY_COMPARE_WITH_TIMEOUT(starts_, 1, 5000);
+        QCOMPARE(builds_, 0);
+        canBuild_ = true;
+        intent_->Progressed();
+        QTRY_COMPARE(builds_, 1);
+        window_->hide();
+        intent_->Progressed();
+        QTest::qWait(SearchIntent::kQuietMs);
+        QCOMPARE(builds_, 1);
+        window_->show();
+        QTRY_COMPARE_WITH_TIMEOUT(builds_, 2, 5000);
+    }
+};
+
+LUMIQO_GUI_TEST_MAIN(SearchIntentTest)
+#include "SearchIntentTest.moc"
