@@ -1,20 +1,50 @@
 // The browser baseline: one QWebEngineView, set up as Qt asks, that loads the
 // same page again and again.
 //   lumiqo-bare-view URL RUNS
-// Prints the median time of a warm load (load() until loadFinished, after a
-// first load of the same address) and the PSS of the process tree with the
-// page shown.
+//     prints the median time of a warm load (load() until loadFinished, after
+//     a first load of the same address) and the PSS of the process tree with
+//     the page shown.
+//   lumiqo-bare-view --clicks URL
+//     for timing from outside: a window at the top left of the screen with a
+//     button that loads the page again; its title says "bare view ready"
+//     after the first load and "bare view loaded N" after each later one.
 #include "bench/ProcessMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+namespace {
+
+int Clicks(const QUrl& url)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("bare view"));
+    window.setGeometry(0, 0, 796, 580);
+    QPushButton load(QStringLiteral("load"), &window);
+    load.setGeometry(10, 10, 100, 30);
+    QWebEngineView view(&window);
+    view.setGeometry(7, 48, 775, 499);
+    int loads = 0;
+    QObject::connect(&load, &QPushButton::clicked, &view, [&] { view.load(url); });
+    QObject::connect(view.page(), &QWebEnginePage::loadFinished, &window, [&] {
+        window.setWindowTitle(loads++ == 0 ? QStringLiteral("bare view ready")
+                                           : QStringLiteral("bare view loaded %1").arg(loads - 1));
+    });
+    window.show();
+    view.load(url);
+    return qApp->exec();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,6 +52,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc < 3)
         return 2;
+    if (std::strcmp(argv[1], "--clicks") == 0)
+        return Clicks(QUrl(QString::fromLocal8Bit(argv[2])));
     const QUrl url(QString::fromLocal8Bit(argv[1]));
     const int runs = std::atoi(argv[2]);
     QWebEngineView view;

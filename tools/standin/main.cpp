@@ -1,7 +1,10 @@
-// The stand-in music service as its own program: lumiqo-standin [PORT]
+// The stand-in music service as its own program:
+//   lumiqo-standin [PORT] [--log]
+// With --log, prints the path and query of every request on stdout.
 #include "tools/standin/StandinService.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -9,12 +12,25 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     lumiqo::StandinService service;
-    const quint16 port = argc > 1 ? QByteArray(argv[1]).toUShort() : 0;
+    const QStringList arguments = app.arguments().mid(1);
+    const bool log = arguments.contains(QStringLiteral("--log"));
+    const quint16 port =
+        arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-')) ? 0 : arguments.first().toUShort();
     if (!service.Listen(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
     std::printf("stand-in music service on http://%s\n", qPrintable(service.HostPort()));
     std::fflush(stdout);
+    if (log) {
+        QTimer* poll = new QTimer(&app);
+        qsizetype printed = 0;
+        QObject::connect(poll, &QTimer::timeout, [&] {
+            for (; printed < service.Requests().size(); ++printed)
+                std::printf("%s\n", qPrintable(service.Requests().at(printed)));
+            std::fflush(stdout);
+        });
+        poll->start(50);
+    }
     return app.exec();
 }

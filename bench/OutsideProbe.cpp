@@ -1,0 +1,296 @@
+// Times the road of a search from outside, as a user sees it on the screen,
+// with real clicks and keys through the X server:
+//   lumiqo-outside-probe road SEARCHES COMMAND [ARGS...]
+//     starts Lumiqo (COMMAND), types "qingtian" and a space (an input method
+//     makes 晴天 of it), presses "确定" a second later, and walks SEARCHES
+//     searches: each from the press to the list shown ("请选择歌曲"), then a
+//     song opened with Tab and Enter and "选择完毕" pressed, until the main
+//     window is mapped again. Prints first_search_ms, later_search_ms (median),
+//     resolution_ms (median), no_window_ms (the longest time with no window of
+//     the program on screen) and maps_per_search (the most).
+//   lumiqo-outside-probe clicks RUNS COMMAND [ARGS...]
+//     starts a bare baseline (lumiqo-bare-view --clicks) and times RUNS clicks
+//     on its button, each until its title says the page has loaded again.
+//     Prints warm_load_ms (median).
+// Asserts nothing.
+#include "bench/XClient.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lumiqo::bench::NowMs;
+using lumiqo::bench::XClient;
+
+constexpr double kTimeoutMs = 30000;
+// Where the layouts put the buttons the user clicks, on the screen: the main
+// window's client area starts at (478, 185), the selection window's at
+// (234, 56).
+constexpr int kSearchX = 478 + 468, kSearchY = 185 + 56;
+constexpr int kChooseX = 234 + 76, kChooseY = 56 + 24;
+const std::string kMainTitle = "Lumiqo 可免费添加QQ背景音乐";
+const std::string kListShown = "请选择歌曲";
+const std::string kLoading = "请稍等。。。";
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The parent of a process, 0 when it cannot be read.
+pid_t ParentOf(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    FILE* stat = std::fopen(path, "r");
+    if (!stat)
+        return 0;
+    int parent = 0;
+    // pid (comm) state ppid ...; comm may hold spaces, so read past its ')'.
+    char line[512] = {};
+    if (std::fgets(line, sizeof line, stat))
+        if (const char* close = std::strrchr(line, ')'))
+            std::sscanf(close + 1, " %*c %d", &parent);
+    std::fclose(stat);
+    return pid_t(parent);
+}
+
+// Follows the program's top-level windows as the X server reports them. The
+// program may be started through a wrapper (a profiler, say): its children's
+// windows count as its own.
+class Watcher {
+public:
+    Watcher(XClient& x, pid_t pid) : x_(x), pid_(pid) {}
+
+    // Handles events until `done` holds or the time is up; false then.
+    bool Until(const std::function<bool()>& done, double timeoutMs = kTimeoutMs)
+    {
+        const double until = NowMs() + timeoutMs;
+        while (!done()) {
+            const double left = until - NowMs();
+            if (left <= 0)
+                return false;
+            if (xcb_generic_event_t* event = x_.NextEvent(left)) {
+                Handle(event);
+                std::free(event);
+            }
+        }
+        return true;
+    }
+
+    void Handle(xcb_generic_event_t* event)
+    {
+        const double at = NowMs();
+        switch (event->response_type & ~0x80) {
+            case XCB_CREATE_NOTIFY:
+                x_.WatchProperties(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+                break;
+            case XCB_MAP_NOTIFY: {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                // Reported to the root and to the window itself: counted once.
+                const xcb_window_t window = map->window;
+                if (map->event != x_.Root() || !IsOurs(x_.WindowPid(window)))
+                    break;
+                mapped_.insert(window);
+                if (x_.Title(window) == kMainTitle)
+                    main_ = window;
+                if (window == main_)
+                    mainMappedAt_ = at;
+                else
+                    ++otherMaps_;
+                if (std::getenv("LUMIQO_PROBE_TRACE"))
+                    std::fprintf(stderr, "%.1f map %x %s\n", at, window, x_.Title(window).c_str());
+                UpdateShown(at);
+                break;
+            }
+            case XCB_UNMAP_NOTIFY: {
+                if (std::getenv("LUMIQO_PROBE_TRACE"))
+                    std::fprintf(stderr, "%.1f unmap %x\n", at,
+                                 reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+                mapped_.erase(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+                UpdateShown(at);
+                break;
+            }
+            case XCB_DESTROY_NOTIFY:
+                mapped_.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+                UpdateShown(at);
+                break;
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                if (property->atom != x_.TitleAtom() || property->window == main_ || !mapped_.count(property->window))
+                    break;
+                // Each change is counted, even when the title has already
+                // changed again by the time it is read.
+                lastTitle_ = x_.Title(property->window);
+                titleAt_ = at;
+                ++titleChanges_;
+                if (std::getenv("LUMIQO_PROBE_TRACE"))
+                    std::fprintf(stderr, "%.1f title %s\n", at, lastTitle_.c_str());
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    xcb_window_t main_ = 0;
+    double mainMappedAt_ = -1;
+    int otherMaps_ = 0;
+    std::string lastTitle_;
+    double titleAt_ = -1;
+    int titleChanges_ = 0;
+    double longestNothingMs_ = 0;
+
+private:
+    bool IsOurs(pid_t pid) const { return pid != 0 && (pid == pid_ || ParentOf(pid) == pid_); }
+
+    void UpdateShown(double at)
+    {
+        if (mapped_.empty() && nothingSince_ < 0) {
+            nothingSince_ = at;
+        } else if (!mapped_.empty() && nothingSince_ >= 0) {
+            longestNothingMs_ = std::max(longestNothingMs_, at - nothingSince_);
+            nothingSince_ = -1;
+        }
+    }
+
+    XClient& x_;
+    pid_t pid_;
+    std::set<xcb_window_t> mapped_;
+    double nothingSince_ = -1;
+};
+
+void Keys(const char* what, const char* arguments)
+{
+    const std::string command = std::string("xdotool ") + what + " --delay 120 " + arguments;
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "%s failed\n", command.c_str());
+}
+
+// Waits while handling events: the program gets on with its work meanwhile.
+void Idle(Watcher& watcher, double ms)
+{
+    watcher.Until([] { return false; }, ms);
+}
+
+int Road(XClient& x, pid_t pid, int searches)
+{
+    Watcher watcher(x, pid);
+    if (!watcher.Until([&] { return watcher.main_ != 0; })) {
+        std::fprintf(stderr, "the main window did not appear\n");
+        return 1;
+    }
+    Idle(watcher, 500);
+    // The name, as a user types it: the first sign that a search is coming.
+    x.Click(kSearchX - 200, kSearchY);
+    Keys("type", "qingtian");
+    Keys("key", "space");
+    Idle(watcher, 1000);
+
+    std::vector<double> laterSearches, resolutions;
+    double firstSearch = 0;
+    int mostMaps = 0;
+    for (int search = 1; search <= searches; ++search) {
+        watcher.otherMaps_ = 0;
+        const int changes = watcher.titleChanges_;
+        const double pressed = NowMs();
+        x.Click(kSearchX, kSearchY);
+        if (!watcher.Until([&] { return watcher.titleChanges_ > changes && watcher.lastTitle_ == kListShown; })) {
+            std::fprintf(stderr, "search %d: the list was not shown\n", search);
+            return 1;
+        }
+        const double shown = watcher.titleAt_ - pressed;
+        if (search == 1)
+            firstSearch = shown;
+        else
+            laterSearches.push_back(shown);
+        mostMaps = std::max(mostMaps, watcher.otherMaps_);
+
+        // The first song: Tab into the page, Tab to the song, Enter.
+        const int before = watcher.titleChanges_;
+        for (const char* key : {"Tab", "Tab", "Return"}) {
+            Keys("key", key);
+            Idle(watcher, 300);
+        }
+        if (!watcher.Until([&] { return watcher.titleChanges_ > before + 1 && watcher.lastTitle_ == kListShown; })) {
+            std::fprintf(stderr, "search %d: the song page did not open\n", search);
+            return 1;
+        }
+        Idle(watcher, 300);
+        const double mainMapped = watcher.mainMappedAt_;
+        const double chosen = NowMs();
+        x.Click(kChooseX, kChooseY);
+        if (!watcher.Until([&] { return watcher.mainMappedAt_ > mainMapped; })) {
+            std::fprintf(stderr, "search %d: the main window did not come back\n", search);
+            return 1;
+        }
+        resolutions.push_back(watcher.mainMappedAt_ - chosen);
+        // The user reads the link before the next search.
+        Idle(watcher, 1500);
+    }
+    std::printf(
+        "first_search_ms %.1f\nlater_search_ms %.1f\nresolution_ms %.1f\nno_window_ms %.1f\n"
+        "maps_per_search %d\n",
+        firstSearch, Median(laterSearches), Median(resolutions), watcher.longestNothingMs_, mostMaps);
+    return 0;
+}
+
+int Clicks(XClient& x, pid_t pid, int runs)
+{
+    Watcher watcher(x, pid);
+    // The baseline names itself "bare view ready" once its first load is done.
+    if (!watcher.Until([&] { return watcher.titleChanges_ > 0 && watcher.lastTitle_ == "bare view ready"; })) {
+        std::fprintf(stderr, "the bare view did not get ready\n");
+        return 1;
+    }
+    std::vector<double> loads;
+    for (int run = 0; run < runs; ++run) {
+        Idle(watcher, 300);
+        const int changes = watcher.titleChanges_;
+        const double pressed = NowMs();
+        x.Click(60, 25);
+        if (!watcher.Until([&] { return watcher.titleChanges_ > changes; })) {
+            std::fprintf(stderr, "the bare view did not load again\n");
+            return 1;
+        }
+        loads.push_back(watcher.titleAt_ - pressed);
+    }
+    std::printf("warm_load_ms %.1f\n", Median(loads));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4 || (std::strcmp(argv[1], "road") != 0 && std::strcmp(argv[1], "clicks") != 0)) {
+        std::fprintf(stderr, "usage: lumiqo-outside-probe road|clicks COUNT COMMAND [ARGS...]\n");
+        return 2;
+    }
+    XClient x;
+    if (!x.Ok()) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    const pid_t pid = lumiqo::bench::Spawn(argv + 3);
+    if (pid == 0) {
+        std::perror("spawn");
+        return 1;
+    }
+    const int count = std::atoi(argv[2]);
+    const int code = std::strcmp(argv[1], "road") == 0 ? Road(x, pid, count) : Clicks(x, pid, count);
+    lumiqo::bench::Stop(pid);
+    return code;
+}
