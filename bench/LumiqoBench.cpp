@@ -1,6 +1,8 @@
 // Lumiqo's own figures, in real windows against an external stand-in:
-//   lumiqo-bench first HOST:PORT     a fresh start: a name is typed, then
-//                                    "确定" is pressed one second later
+//   lumiqo-bench typing HOST:PORT    a fresh start: a name typed with real
+//                                    keys (through the input method, if one
+//                                    runs): the longest stall of the main
+//                                    thread meanwhile
 //   lumiqo-bench road HOST:PORT N    N search-resolve cycles in one process
 // Prints "name value" lines; asserts nothing.
 #include "app/Application.h"
@@ -10,7 +12,9 @@
 #include "ui/main/Form1.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -53,21 +57,45 @@ private:
     double longest_ = 0;
 };
 
-int First(bench::Road& road)
+// Runs a command (xdotool) while this program's event loop goes on.
+bool RunAlongside(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000))
+        return false;
+    loop.exec();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The user clicks into the name box and types 晴天 through the input method
+// ("qingtian", then a space to commit), with real keys through the X server:
+// how long the main thread is ever kept from the user's keys meanwhile.
+int Typing()
 {
     Form1* form1 = &*forms::Form1();
-    // The user types the name: the first sign that a search is coming.
+    form1->activateWindow();
+    if (!QTest::qWaitFor([form1] { return form1->isActiveWindow(); }, 5000))
+        return 1;
     double stall = 0;
     {
         StallMeter meter;
-        QTest::keyClicks(form1->Text1, QStringLiteral("qingtian"));
-        QTest::qWait(1000);
+        const QPoint box = form1->Text1->mapToGlobal(form1->Text1->rect().center());
+        if (!RunAlongside(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(box.x()), QString::number(box.y()),
+                           QStringLiteral("click"), QStringLiteral("1")}) ||
+            !RunAlongside(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                      QStringLiteral("120"), QStringLiteral("qingtian")}) ||
+            !RunAlongside(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")}))
+            return 1;
         stall = meter.LongestMs();
     }
-    double search = 0;
-    if (!road.PressAndWaitForList(&search))
-        return 1;
-    std::printf("first_search_ms %.1f\nprepare_stall_ms %.1f\n", search, stall);
+    // The input method made the name of it; without one the letters stand.
+    QTest::qWait(500);
+    std::printf("typing_stall_ms %.1f\ntyped_through_input_method %d\n", stall,
+                int(form1->Text1->text() == QStringLiteral("晴天")));
     return 0;
 }
 
@@ -111,7 +139,7 @@ int main(int argc, char** argv)
     bench::Road road;
     if (!road.Start(QString::fromLocal8Bit(argv[2])))
         return 1;
-    if (mode == QLatin1String("first"))
-        return First(road);
+    if (mode == QLatin1String("typing"))
+        return Typing();
     return Cycles(road, argc > 3 ? std::atoi(argv[3]) : 21);
 }

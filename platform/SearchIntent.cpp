@@ -51,15 +51,18 @@ bool SearchIntent::eventFilter(QObject* watched, QEvent* event)
             if (watched == nameBox_)
                 Typing();
             break;
-        case QEvent::InputMethod:
-            // Composing is typing; a commit ends a word.
-            if (static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()) {
-                Typing();
-            } else {
+        case QEvent::InputMethod: {
+            // Composing is typing; a commit ends a word. (An input method
+            // also sends events that carry neither, as the focus arrives.)
+            const auto* input = static_cast<QInputMethodEvent*>(event);
+            if (!input->commitString().isEmpty()) {
                 lastTyping_.invalidate();
                 Intent(kAfterCommitMs);
+            } else if (!input->preeditString().isEmpty()) {
+                Typing();
             }
             break;
+        }
         case QEvent::FocusIn:
             if (MovedByUser(event))
                 Intent(kQuietMs);

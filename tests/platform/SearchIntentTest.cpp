@@ -121,6 +121,13 @@ private slots:
         QCOMPARE(starts_, 1);
     }
 
+    // An input method's events that carry no text, as the focus arrives.
+    void emptyInputMethodEventIsNoSign()
+    {
+        Compose(QString());
+        QCOMPARE(loads_, 0);
+    }
+
     void focusAtWindowStartIsNoSign()
     {
         window_->hide();
