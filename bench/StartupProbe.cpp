@@ -4,34 +4,20 @@
 //   lumiqo-startup-probe IDLE_SECONDS COMMAND [ARGS...]
 // Prints "mapped_ms N" and "idle_pss_mib N". Plain xcb: the probe itself must
 // not pay for, or share, anything of the toolkit it measures.
-#include <xcb/xcb.h>
+#include "bench/XClient.h"
 
 #include <dirent.h>
-
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
-#include <csignal>
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-double NowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using lumiqo::bench::NowMs;
 
 double PssKiB(pid_t pid)
 {
@@ -69,25 +55,6 @@ double TreePssMiB(pid_t root)
     return kib / 1024;
 }
 
-xcb_atom_t Atom(xcb_connection_t* x, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-pid_t WindowPid(xcb_connection_t* x, xcb_window_t window, xcb_atom_t pidAtom)
-{
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(x, xcb_get_property(x, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    pid_t pid = 0;
-    if (reply && xcb_get_property_value_length(reply) == 4)
-        pid = pid_t(*static_cast<uint32_t*>(xcb_get_property_value(reply)));
-    std::free(reply);
-    return pid;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -97,36 +64,29 @@ int main(int argc, char** argv)
         return 2;
     }
     const double idleSeconds = std::atof(argv[1]);
-    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(x)) {
+    lumiqo::bench::XClient x;
+    if (!x.Ok()) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t pidAtom = Atom(x, "_NET_WM_PID");
     // A round trip: the event mask is in force before the program starts.
-    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+    std::free(xcb_get_input_focus_reply(x.Connection(), xcb_get_input_focus(x.Connection()), nullptr));
 
-    pid_t pid = 0;
     const double start = NowMs();
-    if (posix_spawnp(&pid, argv[2], nullptr, nullptr, argv + 2, environ) != 0) {
+    const pid_t pid = lumiqo::bench::Spawn(argv + 2);
+    if (pid == 0) {
         std::perror("spawn");
         return 1;
     }
     double mapped = -1;
-    pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
     while (mapped < 0 && NowMs() - start < 30000) {
-        xcb_generic_event_t* event = xcb_poll_for_event(x);
-        if (!event) {
-            poll(&fd, 1, 100);
+        xcb_generic_event_t* event = x.NextEvent(100);
+        if (!event)
             continue;
-        }
         const double at = NowMs();
         if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY) {
             const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            if (WindowPid(x, map->window, pidAtom) == pid)
+            if (x.WindowPid(map->window) == pid)
                 mapped = at - start;
         }
         std::free(event);
@@ -135,11 +95,6 @@ int main(int argc, char** argv)
         usleep(useconds_t(idleSeconds * 1e6));
         std::printf("mapped_ms %.1f\nidle_pss_mib %.1f\n", mapped, TreePssMiB(pid));
     }
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-        usleep(100000);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    xcb_disconnect(x);
+    lumiqo::bench::Stop(pid);
     return mapped >= 0 ? 0 : 1;
 }
