@@ -8,6 +8,9 @@
 //     window is mapped again. Prints first_search_ms, later_search_ms (median),
 //     resolution_ms (median), no_window_ms (the longest time with no window of
 //     the program on screen) and maps_per_search (the most).
+//   lumiqo-outside-probe hurried SEARCHES COMMAND [ARGS...]
+//     the same, but "确定" is pressed as soon as the name is typed, before
+//     anything has had time to get ready.
 //   lumiqo-outside-probe clicks RUNS COMMAND [ARGS...]
 //     starts a bare baseline (lumiqo-bare-view --clicks) and times RUNS clicks
 //     on its button, each until its title says the page has loaded again.
@@ -185,7 +188,7 @@ void Idle(Watcher& watcher, double ms)
     watcher.Until([] { return false; }, ms);
 }
 
-int Road(XClient& x, pid_t pid, int searches)
+int Road(XClient& x, pid_t pid, int searches, bool hurried)
 {
     Watcher watcher(x, pid);
     if (!watcher.Until([&] { return watcher.main_ != 0; })) {
@@ -197,7 +200,8 @@ int Road(XClient& x, pid_t pid, int searches)
     x.Click(kSearchX - 200, kSearchY);
     Keys("type", "qingtian");
     Keys("key", "space");
-    Idle(watcher, 1000);
+    if (!hurried)
+        Idle(watcher, 1000);
 
     std::vector<double> laterSearches, resolutions;
     double firstSearch = 0;
@@ -275,8 +279,9 @@ int Clicks(XClient& x, pid_t pid, int runs)
 
 int main(int argc, char** argv)
 {
-    if (argc < 4 || (std::strcmp(argv[1], "road") != 0 && std::strcmp(argv[1], "clicks") != 0)) {
-        std::fprintf(stderr, "usage: lumiqo-outside-probe road|clicks COUNT COMMAND [ARGS...]\n");
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (argc < 4 || (mode != "road" && mode != "hurried" && mode != "clicks")) {
+        std::fprintf(stderr, "usage: lumiqo-outside-probe road|hurried|clicks COUNT COMMAND [ARGS...]\n");
         return 2;
     }
     XClient x;
@@ -290,7 +295,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const int count = std::atoi(argv[2]);
-    const int code = std::strcmp(argv[1], "road") == 0 ? Road(x, pid, count) : Clicks(x, pid, count);
+    const int code = mode == "clicks" ? Clicks(x, pid, count) : Road(x, pid, count, mode == "hurried");
     lumiqo::bench::Stop(pid);
     return code;
 }

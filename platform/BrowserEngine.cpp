@@ -3,6 +3,9 @@
 #include "app/LazyModule.h"
 #include "platform/GlShareContext.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace lumiqo {
 namespace {
 
@@ -10,6 +13,10 @@ using CreatePane = WebBrowser* (*)(PaneKind, QWidget*);
 using Start = void (*)();
 using Query = bool (*)();
 using SetCallback = void (*)(void (*)());
+
+// How long a search waits for a spare page whose renderer is slow to start;
+// after that its pane makes a page of its own.
+constexpr int kSparePageWaitMs = 10000;
 
 void AnnounceProgress()
 {
@@ -50,6 +57,22 @@ void StartBrowserEngine()
 bool SparePageWaits()
 {
     return BrowserModule().IsLoaded() && BrowserModule().EntryPoint<Query>("lumiqo_SparePageWaits")();
+}
+
+void FinishBrowserEngine()
+{
+    FreeShareContextAtExit();
+    // Loads the module now, or waits for the worker loading it.
+    BrowserModule().EntryPoint<Start>("lumiqo_StartBrowserEngine")();
+    QEventLoop wait;
+    QObject::connect(&BrowserEngineEvents::Instance(), &BrowserEngineEvents::Progress, &wait, [&wait] {
+        if (SparePageWaits())
+            wait.quit();
+    });
+    if (SparePageWaits())
+        return;
+    QTimer::singleShot(kSparePageWaitMs, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void OnBrowserEngineProgress(QObject* context, std::function<void()> progress)

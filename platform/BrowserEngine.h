@@ -31,6 +31,12 @@ void StartBrowserEngine();
 // Whether a spare page waits, ready for the next pane.
 bool SparePageWaits();
 
+// All the steps left, at once, for a search that cannot wait: the module is
+// loaded, the engine started, and the event loop runs (the user's input
+// held back) until a spare page is ready. A pane made then comes with its
+// view's surface, so the window holding it is not made again as it shows.
+void FinishBrowserEngine();
+
 // Calls `progress` on the main thread whenever preparation has gone a step
 // further (the module is loaded, a spare page is ready), for as long as
 // `context` lives.

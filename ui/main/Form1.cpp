@@ -129,6 +129,7 @@ void Form1::Command1_Click()
     // screen throughout; usually it was built while the user typed.
     if (!forms::Form2().IsLoaded() && !forms::Form2().IsPrepared()) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
+        FinishBrowserEngine();
         forms::Form2().Prepare();
         QApplication::restoreOverrideCursor();
     }
