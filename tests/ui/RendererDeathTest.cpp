@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace lumiqo;
@@ -123,8 +124,16 @@ private slots:
         OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
         Form2* form2 = SelectionWindow();
         QTRY_VERIFY(form2->Command1->isEnabled());
+        const qsizetype before = service_.Requests().size();
         QTest::mouseClick(form2->Command1, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1001")), kLoadTimeout);
+        // Asked for, though not answered yet (the engine may ask for more,
+        // such as the icon, meanwhile).
+        const auto replyAskedFor = [&] {
+            const QStringList requests = service_.Requests();
+            return std::any_of(requests.begin() + before, requests.end(),
+                               [](const QString& request) { return request.contains(QStringLiteral("MUSIC_1001")); });
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(replyAskedFor(), qPrintable(service_.Requests().join(u' ')), kLoadTimeout);
         QVERIFY(KillRenderer(PageOf(form2->wb1)));
         QTRY_VERIFY_WITH_TIMEOUT(MainWindow()->isVisible(), kLoadTimeout);
         QCOMPARE(MainWindow()->Text2->text(), Link(StandinService::kSong));
