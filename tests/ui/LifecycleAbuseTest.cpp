@@ -3,6 +3,8 @@
 // behind, and no handler runs on a window that has gone.
 #include "app/SharedState.h"
 #include "platform/WebBrowser.h"
+#include "platform/browser/ServicePage.h"
+#include "platform/browser/SparePage.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RoadTest.h"
 #include "ui/Forms.h"
@@ -10,6 +12,7 @@
 #include "ui/select/Form2.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -178,6 +181,49 @@ private slots:
         QVERIFY(MainWindow()->isVisible());
         QCOMPARE(MainWindow()->Text2->text(), Link(StandinService::kSong));
         QCOMPARE(VisibleTopLevels(), 1);
+    }
+
+    // "确定" pressed before anything is ready waits for the engine under a
+    // busy cursor, with events running; the main window closed meanwhile
+    // ends the search there, before any window is built or shown.
+    void closedWhileTheSearchWaitsForTheEngine()
+    {
+        // Nothing ready: the window built ahead is used up, the spare page
+        // dropped.
+        if (forms::Form2().IsPrepared()) {
+            forms::Form2().Show();
+            forms::Form2().Unload();
+        }
+        delete TakeSparePage();
+        QVERIFY(!forms::Form2().IsPrepared());
+        QVERIFY(!SparePageReady());
+
+        QPointer<Form1> form1 = MainWindow();
+        bool closedWhileBusy = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (form1 && cursor && cursor->shape() == Qt::BusyCursor) {
+                closedWhileBusy = true;
+                form1->close();
+            }
+        });
+        watch.start(5);
+        form1->Text1->setText(QStringLiteral("晴天"));
+        QTest::mouseClick(form1->Command1, Qt::LeftButton);
+        watch.stop();
+
+        QVERIFY(closedWhileBusy);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QVERIFY(!forms::Form1().IsLoaded());
+        QVERIFY(!forms::Form2().IsLoaded());
+        QTRY_VERIFY(form1.isNull());
+        QCOMPARE(VisibleTopLevels(), 0);
+
+        forms::Form1().Show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainWindow()));
+        Search(QStringLiteral("晴天"));
+        QCOMPARE(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl);
     }
 
     // Quitting tears the windows down in order, engine pages before the

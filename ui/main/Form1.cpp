@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -128,10 +129,15 @@ void Form1::Command1_Click()
     // Built before the main window hides, so that a window of ours is on
     // screen throughout; usually it was built while the user typed.
     if (!forms::Form2().IsLoaded() && !forms::Form2().IsPrepared()) {
+        QPointer<Form1> self(this);
         QApplication::setOverrideCursor(Qt::BusyCursor);
         FinishBrowserEngine();
-        forms::Form2().Prepare();
+        if (forms::Form1().IsLoaded())
+            forms::Form2().Prepare();
         QApplication::restoreOverrideCursor();
+        // Events ran meanwhile: the window may have been closed, or be gone.
+        if (!self || !forms::Form1().IsLoaded())
+            return;
     }
     forms::Form1().Hide();
     // Loading the selection window sends it to the previous search first.
