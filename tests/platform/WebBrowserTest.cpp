@@ -245,13 +245,17 @@ private slots:
         Load(QStringLiteral("/yinyue/3"));
         QSignalSpy status(pane_, &WebBrowser::StatusTextChange);
         pane_->Navigate(Address(QStringLiteral("/manners/song.mp3")));
-        QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty() && status.last().first().toString() == QStringLiteral("完成"),
-                                 10000);
-        QStringList texts;
-        for (const QList<QVariant>& change : status)
-            texts << change.first().toString();
-        QVERIFY2(texts.contains(QStringLiteral("已拒绝下载“song.mp3”：Lumiqo 不保存任何文件")),
-                 qPrintable(texts.join(QLatin1Char('|'))));
+        // The aborted load may end before or after the engine hands the
+        // download over; either way the refusal is told and "完成" follows it.
+        const auto texts = [&status] {
+            QStringList said;
+            for (const QList<QVariant>& change : status)
+                said << change.first().toString();
+            return said;
+        };
+        const QString refused = QStringLiteral("已拒绝下载“song.mp3”：Lumiqo 不保存任何文件");
+        QTRY_VERIFY2_WITH_TIMEOUT(texts().contains(refused) && texts().last() == QStringLiteral("完成"),
+                                  qPrintable(texts().join(QLatin1Char('|'))), 10000);
         // The page shown stays as it was, and nothing was saved.
         QCOMPARE(pane_->LocationURL(), Address(QStringLiteral("/yinyue/3")));
         const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
