@@ -79,7 +79,7 @@ void FormSlot::Unload()
         QList<QPointer<Form>>& retiring = WindowRegistry::Instance().retiring_;
         retiring.removeIf([](const QPointer<Form>& gone) { return gone.isNull(); });
         retiring.append(window);
-        QTimer::singleShot(kTeardownDelayMs, window, &QObject::deleteLater);
+        QTimer::singleShot(kTeardownDelayMs, window, [window] { WindowRegistry::Instance().TearDown(window); });
     }
     if (!WindowRegistry::AnyLoaded())
         emit WindowRegistry::Instance().AllUnloaded();
@@ -123,6 +123,26 @@ void WindowRegistry::DestroyAll()
     for (const QPointer<Form>& window : std::exchange(Instance().retiring_, {}))
         delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WindowRegistry::TearDown(Form* window)
+{
+    // A modal loop running now may have been entered from this window's own
+    // handlers, or show a box over it: the window waits for the loop to end.
+    if (!InModalLoop())
+        window->deleteLater();
+}
+
+void WindowRegistry::LeaveModalLoop()
+{
+    if (--modalLoops_ > 0)
+        return;
+    // Those whose teardown came while a loop ran. A window's own delay has
+    // not always passed yet; its timer tears it down then.
+    for (const QPointer<Form>& window : retiring_) {
+        if (window)
+            QTimer::singleShot(kTeardownDelayMs, window, [w = window.data()] { Instance().TearDown(w); });
+    }
 }
 
 bool WindowRegistry::AnyLoaded()

@@ -73,10 +73,19 @@ signals:
 
 private:
     friend class FormSlot;
+    friend class ModalScope;
     WindowRegistry() = default;
+
+    void EnterModalLoop() { ++modalLoops_; }
+    void LeaveModalLoop();
+    bool InModalLoop() const { return modalLoops_ > 0; }
+    // Destroys an unloaded window now, or once no modal loop runs.
+    void TearDown(Form* window);
+
     std::array<FormSlot, kFormClassCount> slots_;
     // Unloaded windows, hidden, waiting to be torn down.
     QList<QPointer<Form>> retiring_;
+    int modalLoops_ = 0;
 };
 
 // Typed access to a shared instance, as the handlers use it. Reaching it

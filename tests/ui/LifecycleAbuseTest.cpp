@@ -121,6 +121,77 @@ private slots:
         QCOMPARE(VisibleTopLevels(), 1);
     }
 
+    // The reply arrives while the listening page's message is open: the
+    // selection window unloads beneath the box, and the box, which belongs to
+    // no window, is answered afterwards.
+    void replyAcceptedUnderTheListeningPageMessage()
+    {
+        MainWindow()->Text2->clear();
+        service_.SetPlayerDelay(1500);
+        Search(QStringLiteral("晴天"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        QPointer<Form2> form2 = SelectionWindow();
+        QTRY_VERIFY(form2->Command1->isEnabled());
+        QTest::mouseClick(form2->Command1, Qt::LeftButton);
+        QTest::mouseClick(form2->Command2, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(form2->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(form2->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
+        bool unloadedUnderTheBox = false;
+        int answered = 0;
+        BoxWatcher watcher([&](QMessageBox* box) {
+            if (forms::Form2().IsLoaded())
+                return;
+            unloadedUnderTheBox = true;
+            ++answered;
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        QVERIFY(ClickElement(form2->wb1, QStringLiteral("listen-%1").arg(StandinService::kSong)));
+        QTRY_COMPARE_WITH_TIMEOUT(answered, 1, kLoadTimeout);
+        QVERIFY(unloadedUnderTheBox);
+        QTRY_VERIFY(form2.isNull());
+        QVERIFY(MainWindow()->isVisible());
+        QCOMPARE(MainWindow()->Text2->text(), Link(StandinService::kSong));
+        QCOMPARE(VisibleTopLevels(), 1);
+    }
+
+    // Each of the main window's boxes, with the window closed while it is
+    // open: the window goes once the box is answered, and nothing is freed
+    // twice.
+    void mainWindowClosedUnderItsBoxes_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("empty name") << QStringLiteral("Command1") << QString() << QString();
+        QTest::newRow("clear") << QStringLiteral("Command2") << QString() << QStringLiteral("x.mp3");
+        QTest::newRow("copy refused") << QStringLiteral("Command3") << QString() << QStringLiteral("x.wma");
+        QTest::newRow("copied") << QStringLiteral("Command3") << QString() << QStringLiteral("http://h/resource/x.mp3");
+    }
+
+    void mainWindowClosedUnderItsBoxes()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        QFETCH(QString, link);
+        QPointer<Form1> form1 = MainWindow();
+        form1->Text1->setText(name);
+        form1->Text2->setText(link);
+        int boxes = 0;
+        BoxWatcher watcher([&](QMessageBox* box) {
+            ++boxes;
+            if (form1)
+                form1->close();
+            const auto answer = box->button(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+            QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->findChild<QPushButton*>(button), Qt::LeftButton);
+        QCOMPARE(boxes, 1);
+        QTRY_VERIFY(form1.isNull());
+        QCOMPARE(VisibleTopLevels(), 0);
+        forms::Form1().Show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainWindow()));
+    }
+
     void closedWhileTheListLoads()
     {
         service_.SetSearchDelay(1500);
