@@ -198,6 +198,13 @@ std::string InDocumentEncoding(std::string_view body)
     }
 }
 
+// What may stand between "&" and ";" in a reference: "#", "x" and digits of a
+// numeric one, the letters of a named one.
+bool IsReferenceNameCharacter(char16_t c)
+{
+    return c == u'#' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 std::string ByteOrderMark(std::string_view body)
 {
     if (body.starts_with("\xEF\xBB\xBF"))
@@ -259,7 +266,13 @@ std::optional<std::u16string> DecodeCharacterReferences(std::u16string_view text
         if (amp == std::u16string_view::npos)
             break;
         i = amp + 1;
-        const std::size_t semicolon = text.find(u';', i);
+        // A reference is "&", name characters and ";". Looking no further
+        // than the name characters keeps the reading linear: a reply of many
+        // "&" before one far ";" is not searched again for each of them.
+        std::size_t end = i;
+        while (end < text.size() && IsReferenceNameCharacter(text[end]))
+            ++end;
+        const std::size_t semicolon = end < text.size() && text[end] == u';' ? end : std::u16string_view::npos;
         const std::u16string_view name =
             semicolon == std::u16string_view::npos ? std::u16string_view{} : text.substr(i, semicolon - i);
         if (name.size() >= 2 && name[0] == u'#') {

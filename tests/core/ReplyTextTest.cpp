@@ -69,7 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ReferenceCase{u"a & b", u"a & b"}, ReferenceCase{u"&amp", u"&amp"}, ReferenceCase{u"&#;", u"&#;"},
                     ReferenceCase{u"&#x;&#12a;", u"&#x;&#12a;"}, ReferenceCase{u"&amp;amp;", u"&amp;"},
                     ReferenceCase{u"&#0;", std::nullopt}, ReferenceCase{u"&#xD800;", std::nullopt},
-                    ReferenceCase{u"&#1114112;", std::nullopt},
-                    ReferenceCase{u"&#99999999999999999999;", std::nullopt}));
+                    ReferenceCase{u"&#1114112;", std::nullopt}, ReferenceCase{u"&#99999999999999999999;", std::nullopt},
+                    ReferenceCase{u"&&amp;&#&#x41;", u"&&&#A"}, ReferenceCase{u"a&b c;&lt;", u"a&b c;<"}));
+
+// Many "&" before one far ";": each is text, and the reply is read whole.
+TEST(ReplyTextTest, ManyAmpersandsBeforeOneSemicolon)
+{
+    const std::u16string text = u"a" + std::u16string(200000, u'&') + u";b.mp3";
+    EXPECT_EQ(lumiqo::DecodeCharacterReferences(text), text);
+}
 
 }  // namespace
