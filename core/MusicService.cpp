@@ -223,6 +223,58 @@ bool IsCleanLinkText(std::u16string_view text)
     return true;
 }
 
+bool IsHttpAddress(std::u16string_view address)
+{
+    return address.starts_with(u"http://") || address.starts_with(u"https://");
+}
+
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+
+// The percent-encoded byte "%" high low at i, its low digit in either case.
+bool IsEncoded(std::u16string_view text, std::size_t i, char16_t high, char16_t low)
+{
+    return text.size() - i >= 3 && text[i] == u'%' && text[i + 1] == high && AsciiLower(text[i + 2]) == low;
+}
+
+// A path segment a URL parser reads as "." or "..", encoded dots included.
+bool IsDotSegment(std::u16string_view segment)
+{
+    int dots = 0;
+    for (std::size_t i = 0; i < segment.size();) {
+        if (segment[i] == u'.')
+            i += 1;
+        else if (IsEncoded(segment, i, u'2', u'e'))
+            i += 3;
+        else
+            return false;
+        if (++dots > 2)
+            return false;
+    }
+    return dots > 0;
+}
+
+// A file path as it stands after "/resource/": no segment that climbs out of
+// it, no backslash (a URL parser reads it as a slash), and no encoded slash
+// or backslash that a server may decode into one. Only the part before the
+// query and fragment is the path.
+bool StaysUnderResource(std::u16string_view path)
+{
+    if (path.find(u'\\') != std::u16string_view::npos)
+        return false;
+    const std::u16string_view filePath = WithoutQuery(path);
+    std::size_t segmentStart = 0;
+    for (std::size_t i = 0; i <= filePath.size(); ++i) {
+        if (i == filePath.size() || filePath[i] == u'/') {
+            if (IsDotSegment(filePath.substr(segmentStart, i - segmentStart)))
+                return false;
+            segmentStart = i + 1;
+        } else if (IsEncoded(filePath, i, u'2', u'f') || IsEncoded(filePath, i, u'5', u'c')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 ServiceEndpoints ServiceEndpoints::ForHosts(std::u16string_view searchHost, std::u16string_view playerHost)
@@ -242,12 +294,12 @@ std::u16string SearchAddress(const ServiceEndpoints& endpoints, std::u16string_v
 
 bool IsListeningPage(std::u16string_view address)
 {
-    return WithoutQuery(address).find(kListeningPageMarker) != std::u16string_view::npos;
+    return IsHttpAddress(address) && WithoutQuery(address).find(kListeningPageMarker) != std::u16string_view::npos;
 }
 
 bool IsSongPage(std::u16string_view address)
 {
-    return WithoutQuery(address).find(kSongPageMarker) != std::u16string_view::npos;
+    return IsHttpAddress(address) && WithoutQuery(address).find(kSongPageMarker) != std::u16string_view::npos;
 }
 
 std::u16string SongId(std::u16string_view songPageAddress)
@@ -305,8 +357,10 @@ bool IsPlainHost(std::u16string_view host)
 
 bool IsAcceptedReply(const PlayerReply& reply)
 {
-    return reply.mp3Path.find(kAcceptedPathMarker) != std::u16string::npos && IsPlainHost(reply.mp3Dl) &&
-           IsCleanLinkText(reply.mp3Path);
+    constexpr std::size_t kLinkPieces = std::u16string_view(u"http:///resource/").size();
+    return reply.mp3Dl.size() + reply.mp3Path.size() + kLinkPieces <= kMaxLinkLength &&
+           WithoutQuery(reply.mp3Path).find(kAcceptedPathMarker) != std::u16string::npos && IsPlainHost(reply.mp3Dl) &&
+           IsCleanLinkText(reply.mp3Path) && StaysUnderResource(reply.mp3Path);
 }
 
 std::u16string DirectLink(const PlayerReply& reply) { return u"http://" + reply.mp3Dl + u"/resource/" + reply.mp3Path; }

@@ -19,7 +19,8 @@ struct ServiceEndpoints {
 std::u16string SearchAddress(const ServiceEndpoints& endpoints, std::u16string_view songName);
 
 // Page kinds are read from the address without its query and fragment, so a
-// searched name can never make the result list look like a song page.
+// searched name can never make the result list look like a song page; and
+// only from web (http, https) addresses: a data: or error page is neither.
 bool IsListeningPage(std::u16string_view address);
 bool IsSongPage(std::u16string_view address);
 
@@ -40,10 +41,16 @@ struct PlayerReply {
 // names no character leaves both fields empty.
 PlayerReply ReadPlayerReply(std::u16string_view replyText);
 
-// A reply is usable when its path names an MP3 file (".mp3", case-sensitive)
-// and the link composed from it is one a player can fetch: mp3dl is a plain
-// host (a name or an address, optionally with a port; no user part) and
-// neither field holds whitespace, control characters, quotes or markup.
+// The longest address the browser engine takes, and so the longest link.
+constexpr std::size_t kMaxLinkLength = 2 * 1024 * 1024;
+
+// A reply is usable when its path names an MP3 file (".mp3", case-sensitive,
+// in the path itself, not only in a query or fragment) and the link composed
+// from it is one a player can fetch, under /resource/: mp3dl is a plain host
+// (a name or an address, optionally with a port; no user part); neither
+// field holds whitespace, control characters, quotes or markup; the path has
+// no "." or ".." segment (encoded dots too), no backslash and no encoded
+// slash; and the link is at most kMaxLinkLength long.
 bool IsAcceptedReply(const PlayerReply& reply);
 
 // A download host as a reply names it: "name", "1.2.3.4" or "[::1]", each

@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{u"http://h/ws/NSearch?type=all&catalog=yueku2016&key=MUSIC", false, false},
                     PageCase{u"http://h/ws/NSearch?key=yinyue", false, false},
                     PageCase{u"http://h/list#MUSIC", false, false}, PageCase{u"http://yinyue.h/MUSIC?x=1", true, true},
-                    PageCase{u"", false, false}));
+                    PageCase{u"", false, false},
+                    // Only web pages are pages of the service.
+                    PageCase{u"data:text/html,yinyue 123", false, false}, PageCase{u"about:blank#MUSIC", false, false},
+                    PageCase{u"javascript:yinyue", false, false}, PageCase{u"https://h/yinyue/1", false, true}));
 
 struct IdCase {
     std::u16string address;
@@ -141,6 +144,42 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"a reference to no character leaves the reply unreadable",
                   u"<mp3path>a&#0;.mp3</mp3path><mp3dl>h</mp3dl>", u"", u"", false, u"http:///resource/"},
         ReplyCase{"empty reply", u"", u"", u"", false, u"http:///resource/"}));
+
+// The link must stay under /resource/ as a browser reads it, and name the
+// MP3 file in its path.
+struct PathCase {
+    std::u16string path;
+    bool accepted;
+};
+
+class ResourcePathTest : public testing::TestWithParam<PathCase> {};
+
+TEST_P(ResourcePathTest, StaysUnderResource)
+{
+    EXPECT_EQ(lumiqo::IsAcceptedReply({GetParam().path, u"h"}), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResourcePathTest,
+                         testing::Values(PathCase{u"a/b.mp3", true}, PathCase{u"a/b.mp3?x=1", true},
+                                         PathCase{u"a//b.mp3", true}, PathCase{u"a/..b/c..d.mp3", true},
+                                         PathCase{u"...mp3", true}, PathCase{u"a/%2e%2ex/b.mp3", true},
+                                         PathCase{u"../../../../etc/passwd#.mp3", false}, PathCase{u"../x.mp3", false},
+                                         PathCase{u"a/../../x.mp3", false}, PathCase{u"a/./x.mp3", false},
+                                         PathCase{u"a/..", false}, PathCase{u"..\\..\\x.mp3", false},
+                                         PathCase{u"a\\x.mp3", false}, PathCase{u"%2e%2e/x.mp3", false},
+                                         PathCase{u"%2E%2e/x.mp3", false}, PathCase{u".%2e/x.mp3", false},
+                                         PathCase{u"a/%2e/x.mp3", false}, PathCase{u"a%2f..%2fx.mp3", false},
+                                         PathCase{u"a%5C..%5Cx.mp3", false}, PathCase{u"x.wma?.mp3", false},
+                                         PathCase{u"x.wma#.mp3", false}, PathCase{u"x.wma?a=../../b.mp3", false}));
+
+TEST(ResourcePathTest, LinkAtMostTheEngineLimit)
+{
+    constexpr std::size_t kPieces = std::u16string_view(u"http://h/resource/").size();
+    const std::u16string fits = std::u16string(lumiqo::kMaxLinkLength - kPieces - 4, u'a') + u".mp3";
+    EXPECT_TRUE(lumiqo::IsAcceptedReply({fits, u"h"}));
+    EXPECT_EQ(lumiqo::DirectLink({fits, u"h"}).size(), lumiqo::kMaxLinkLength);
+    EXPECT_FALSE(lumiqo::IsAcceptedReply({u"a" + fits, u"h"}));
+}
 
 struct HostCase {
     std::u16string host;

@@ -12,7 +12,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     fuzz::Check(link == u"http://" + reply.mp3Dl + u"/resource/" + reply.mp3Path, "link not composed of its fields");
     if (!lumiqo::IsAcceptedReply(reply))
         return 0;
-    fuzz::Check(reply.mp3Path.find(u".mp3") != std::u16string::npos, "accepted a path without .mp3");
+    const std::u16string filePath = reply.mp3Path.substr(0, reply.mp3Path.find_first_of(u"?#"));
+    fuzz::Check(filePath.find(u".mp3") != std::u16string::npos, "accepted a path without .mp3");
+    fuzz::Check(link.size() <= lumiqo::kMaxLinkLength, "accepted a link longer than the engine takes");
+    fuzz::Check(reply.mp3Path.find(u'\\') == std::u16string::npos, "accepted a backslash");
+    // Every segment as a URL parser reads it, encoded dots decoded.
+    std::u16string segment;
+    for (std::size_t i = 0; i <= filePath.size(); ++i) {
+        if (i == filePath.size() || filePath[i] == u'/') {
+            fuzz::Check(segment != u"." && segment != u"..", "accepted a path that climbs out of /resource/");
+            segment.clear();
+        } else if (filePath.compare(i, 3, u"%2e") == 0 || filePath.compare(i, 3, u"%2E") == 0) {
+            segment += u'.';
+            i += 2;
+        } else {
+            segment += filePath[i];
+        }
+    }
     fuzz::Check(lumiqo::IsPlainHost(reply.mp3Dl), "accepted a host that is not plain");
     fuzz::Check(!reply.mp3Dl.empty(), "accepted an empty host");
     for (const char16_t c : link) {
