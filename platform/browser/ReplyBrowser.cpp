@@ -3,12 +3,15 @@
 #include "core/ReplyText.h"
 #include "platform/browser/EngineProfile.h"
 
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTimer>
 
 namespace lumiqo {
 namespace {
@@ -48,8 +51,11 @@ ReplyBrowser::Document ReplyBrowser::Decode(const QByteArray& body, const QByteA
     return {true, text};
 }
 
-ReplyBrowser::ReplyBrowser(QWidget* parent) : WebBrowser(parent), network_(new QNetworkAccessManager(this))
+ReplyBrowser::ReplyBrowser(QWidget* parent)
+    : WebBrowser(parent), network_(new QNetworkAccessManager(this)), deadline_(new QTimer(this))
 {
+    deadline_->setSingleShot(true);
+    connect(deadline_, &QTimer::timeout, this, &ReplyBrowser::OnDeadline);
     // One cookie store with the engine's pages: the service may tie its
     // replies to the session its pages began. The jar is the profile's.
     QNetworkCookieJar* jar = EngineCookieJar();
@@ -62,13 +68,18 @@ ReplyBrowser::~ReplyBrowser() { Abort(); }
 
 void ReplyBrowser::Navigate(const QString& address)
 {
+    // The same reply asked for again while it is on its way: the user pressed
+    // twice. It keeps its request, and its deadline.
+    if (reply_ && QUrl(address) == location_)
+        return;
     // A new navigation replaces the one under way, as in any browser.
     Abort();
     if (address.isEmpty())
         return;
     location_ = QUrl(address);
     QNetworkRequest request(location_);
-    request.setTransferTimeout(kTransferTimeoutMs);
+    deadline_->start(deadlineMs_);
+    ShowBusy(true);
     // Asked as the engine's pages ask.
     request.setHeader(QNetworkRequest::UserAgentHeader, EngineUserAgent());
     request.setRawHeader("Accept", EngineAccept());
@@ -85,13 +96,36 @@ void ReplyBrowser::Navigate(const QString& address)
 
 void ReplyBrowser::Stop() { Abort(); }
 
+void ReplyBrowser::hideEvent(QHideEvent* event)
+{
+    // Its window has gone (an unloaded window is hidden at once and destroyed
+    // later): nobody waits for the reply any more. A window minimised by the
+    // user still waits.
+    if (!event->spontaneous())
+        Abort();
+    WebBrowser::hideEvent(event);
+}
+
 QString ReplyBrowser::LocationURL() const
 {
     return location_.isEmpty() ? QString() : location_.toString(QUrl::FullyEncoded);
 }
 
+void ReplyBrowser::ShowBusy(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 void ReplyBrowser::Abort()
 {
+    deadline_->stop();
+    ShowBusy(false);
     if (!reply_)
         return;
     QNetworkReply* reply = reply_;
@@ -119,15 +153,29 @@ void ReplyBrowser::OnFinished()
     QNetworkReply* reply = reply_;
     if (!reply)
         return;
+    deadline_->stop();
+    ShowBusy(false);
     reply_.clear();
     reply->deleteLater();
-    if (!tooLarge_)
+    // An aborted reply is closed: there is nothing more to read.
+    if (!tooLarge_ && reply->isOpen())
         received_ += reply->readAll();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     location_ = reply->url();
     const bool served = !tooLarge_ && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    const Document document = served ? Decode(received_, reply->rawHeader("Content-Type")) : Document{};
+    Complete(served ? Decode(received_, reply->rawHeader("Content-Type")) : Document{});
+}
+
+void ReplyBrowser::OnDeadline()
+{
+    // Given up as no reply at all: no document.
+    Abort();
+    Complete(Document{});
+}
+
+void ReplyBrowser::Complete(const Document& document)
+{
     hasBody_ = document.hasBody;
     bodyText_ = document.text;
     received_.clear();

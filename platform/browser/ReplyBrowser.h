@@ -8,6 +8,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace lumiqo {
 
@@ -23,8 +24,9 @@ class ReplyBrowser : public WebBrowser {
 public:
     // A reply larger than this is no document: the transfer is cut short.
     static constexpr qint64 kMaxReplyBytes = 32 * 1024 * 1024;
-    // A reply that sends nothing for this long is given up.
-    static constexpr int kTransferTimeoutMs = 30000;
+    // A reply not complete this long after it was asked for is given up,
+    // however much of it trickles in meanwhile.
+    static constexpr int kDeadlineMs = 30000;
 
     explicit ReplyBrowser(QWidget* parent);
     ~ReplyBrowser() override;
@@ -43,12 +45,28 @@ public:
     };
     static Document Decode(const QByteArray& body, const QByteArray& contentType);
 
+    // Whether a reply has been asked for and not yet completed.
+    bool IsPending() const { return !reply_.isNull(); }
+    // For tests, which cannot wait the whole deadline.
+    void SetDeadline(int milliseconds) { deadlineMs_ = milliseconds; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void OnReadyRead();
     void OnFinished();
+    void OnDeadline();
+    void Complete(const Document& document);
     void Abort();
+    // A busy pointer while a reply is on its way: nothing else shows that
+    // "选择完毕" is at work.
+    void ShowBusy(bool busy);
 
     QNetworkAccessManager* network_;
+    QTimer* deadline_;
+    int deadlineMs_ = kDeadlineMs;
+    bool busy_ = false;
     QPointer<QNetworkReply> reply_;
     QByteArray received_;
     bool tooLarge_ = false;

@@ -4,13 +4,16 @@
 #include "app/Endpoints.h"
 #include "app/SharedState.h"
 #include "platform/WebBrowser.h"
+#include "platform/browser/ReplyBrowser.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RoadTest.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
 #include "ui/select/Form2.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -158,6 +161,28 @@ private slots:
         QTest::newRow("mp3dl [:::] is no IPv6 address")
             << Xml(Field("mp3path", Path()) + Field("mp3dl", "[:::]:" + QByteArray::number(service_.Port())))
             << QString() << true;
+        // Read in linear time: the many "&" are text, and the link is valid.
+        const QByteArray ampersands = "a" + QByteArray(200000, '&') + ";b.mp3";
+        QTest::newRow("200,000 \"&\" before one \";\"")
+            << Xml(Field("mp3path", ampersands) + Field("mp3dl", host))
+            << QStringLiteral("http://%1/resource/%2").arg(service_.HostPort(), QString::fromLatin1(ampersands))
+            << true;
+        QTest::newRow("path climbing out of /resource/")
+            << Xml(Field("mp3path", "../../../../etc/passwd#.mp3") + Field("mp3dl", host)) << QString() << true;
+        QTest::newRow("path climbing with backslashes")
+            << Xml(Field("mp3path", "..\\..\\x.mp3") + Field("mp3dl", host)) << QString() << true;
+        QTest::newRow("path climbing with encoded dots")
+            << Xml(Field("mp3path", "%2e%2e/%2E%2e/x.mp3") + Field("mp3dl", host)) << QString() << true;
+        QTest::newRow(".mp3 only in the query")
+            << Xml(Field("mp3path", "x.wma?.mp3") + Field("mp3dl", host)) << QString() << true;
+        QTest::newRow("link longer than the engine takes")
+            << Xml(Field("mp3path", QByteArray(2 * 1024 * 1024, 'a') + ".mp3") + Field("mp3dl", host)) << QString()
+            << true;
+        // Read as a browser reads it, however many header lines come first.
+        Reply manyHeaders = Xml(fields);
+        for (int i = 0; i < 150; ++i)
+            manyHeaders.headers.append({"X-Filler-" + QByteArray::number(i), "x"});
+        QTest::newRow("150 header lines") << manyHeaders << link << true;
         QTest::newRow("connection reset") << Reply{200, {}, {}, {}, Conduct::Reset} << QString() << false;
         QTest::newRow("redirect loop") << Reply{302, "text/plain", "again",
                                                 PlayerAddress(StandinService::kSong).toLatin1(), Conduct::Answer}
@@ -212,6 +237,42 @@ private slots:
         QTest::mouseClick(SelectionWindow()->Command2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL().contains(QStringLiteral("NSearch")),
                                  kLoadTimeout);
+        ExpectRefused();
+        CloseAndComeBack();
+    }
+
+    // A reply dripped a byte at a time is given up at its deadline, counted
+    // from the first press: a second press neither asks again nor restarts it.
+    // A busy pointer shows while it is pending.
+    void drippedReplyEndsAtItsDeadline()
+    {
+        service_.SetPlayerReply(Reply{200,
+                                      "text/xml",
+                                      QByteArray(1000, ' ') + Field("mp3path", Path()) + Field("mp3dl", Host()),
+                                      {},
+                                      Conduct::Drip});
+        Search(QStringLiteral("晴天"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        QPointer<Form2> form2 = SelectionWindow();
+        QTRY_VERIFY(form2->Command1->isEnabled());
+        auto* pane = qobject_cast<ReplyBrowser*>(form2->wb2);
+        QVERIFY(pane);
+        pane->SetDeadline(3000);
+        const auto playerRequests = [this] {
+            return service_.Requests().filter(QStringLiteral("getNewMuiseByRid")).size();
+        };
+        const auto before = playerRequests();
+        QSignalSpy complete(pane, &WebBrowser::DocumentComplete);
+        QTest::mouseClick(form2->Command1, Qt::LeftButton);
+        QTRY_COMPARE(playerRequests(), before + 1);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QTest::mouseClick(form2->Command1, Qt::LeftButton);
+        QVERIFY(complete.wait(kLoadTimeout));
+        QCOMPARE(complete.count(), 1);
+        QCOMPARE(playerRequests(), before + 1);
+        QVERIFY(!pane->IsPending());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
         ExpectRefused();
         CloseAndComeBack();
     }

@@ -245,6 +245,20 @@ void StandinService::Send(QTcpSocket* socket, const Reply& reply)
         head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
+    if (reply.conduct == Conduct::Drip) {
+        socket->write(head);
+        auto* drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket, drip, body = reply.body, sent = qsizetype(0)]() mutable {
+            if (sent == body.size()) {
+                drip->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid(sent++, 1));
+        });
+        drip->start(kDripIntervalMs);
+        return;
+    }
     socket->write(head + reply.body);
     socket->disconnectFromHost();
 }

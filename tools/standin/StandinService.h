@@ -35,7 +35,9 @@ public:
         Answer,  // sends the reply
         Reset,   // drops the connection without a word
         Stall,   // never answers
+        Drip,    // sends the head, then the body one byte every kDripIntervalMs
     };
+    static constexpr int kDripIntervalMs = 100;
 
     struct Reply {
         int status = 200;
