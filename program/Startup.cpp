@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/Fonts.h"
+#include "program/QuitSignals.h"
 #include "ui/Forms.h"
 
 namespace lumiqo {
@@ -10,6 +11,7 @@ int RunApplication(Application& app)
 {
     InstallFonts();
     RegisterWindows();
+    QuitOnTerminationSignals(app);
     QObject::connect(&WindowRegistry::Instance(), &WindowRegistry::AllUnloaded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     forms::Form1().Show();

@@ -1,5 +1,6 @@
 // Lumiqo against the stand-in, quit while the selection window shows the
-// result list: the lifecycle test reads how it ended.
+// result list: the lifecycle test reads how it ended. Given a signal number,
+// it sends itself that signal instead of quitting.
 #include "app/Application.h"
 #include "app/Endpoints.h"
 #include "platform/WebBrowser.h"
@@ -14,24 +15,31 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
     using namespace lumiqo;
     Application app(argc, argv);
+    const int signal = argc > 1 ? std::atoi(argv[1]) : 0;
     StandinService service;
     if (!service.Listen())
         return 1;
     UseEndpoints(service.Endpoints());
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [signal] {
         Form1* form1 = &*forms::Form1();
         form1->Text1->setText(QStringLiteral("晴天"));
         QTest::mouseClick(form1->Command1, Qt::LeftButton);
-        QObject::connect(forms::Form2()->wb1, &WebBrowser::DocumentComplete, [] {
+        QObject::connect(forms::Form2()->wb1, &WebBrowser::DocumentComplete, [signal] {
             std::puts("quitting with the list shown");
             std::fflush(stdout);
-            QCoreApplication::quit();
+            if (signal)
+                ::kill(::getpid(), signal);
+            else
+                QCoreApplication::quit();
         });
     });
     return RunApplication(app);

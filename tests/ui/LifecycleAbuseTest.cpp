@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
 
 using namespace lumiqo;
@@ -299,11 +300,22 @@ private slots:
 
     // Quitting tears the windows down in order, engine pages before the
     // engine's profile, in a program of its own.
+    // And a signal to end ends it so too.
+    void quitWithASearchOpen_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("quit") << 0;
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
     void quitWithASearchOpen()
     {
+        QFETCH(int, signal);
         QProcess probe;
         probe.setProcessChannelMode(QProcess::SeparateChannels);
-        probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quit_probe"));
+        probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quit_probe"), {QString::number(signal)});
         QVERIFY(probe.waitForFinished(60000));
         const QString errors = QString::fromLocal8Bit(probe.readAllStandardError());
         const QString said = QString::fromLocal8Bit(probe.readAllStandardOutput());
