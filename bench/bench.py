@@ -56,6 +56,7 @@ try:
         record("a11y_", run(outside, "road", "5", f"{bin_dir}/lumiqo-demo", host, env=with_accessibility()))
         record("", run(f"{bin_dir}/lumiqo-bench", "road", host, "21"))
         record("view_", run(f"{bin_dir}/lumiqo-bare-view", list_url, "9"))
+        record("", run(f"{bin_dir}/lumiqo-reply-bench", "3"))
         print(f"run {i + 1} of {runs} done", file=sys.stderr)
 finally:
     standin.terminate()
@@ -77,6 +78,8 @@ rows = [
     ("tree PSS, selection window open", m["open_pss_mib"], "MiB", m["view_tree_pss_mib"],
      "bare view showing the list", 1.3),
     ("tree PSS after 20 cycles", m["pss_after_20_mib"], "MiB", m["pss_after_1_mib"], "after the first cycle", 1.1),
+    ("reading a 32 MB reply, worst case", m["reply_read_32mb_ms"], "ms", m["reply_utf8_32mb_ms"],
+     "its bytes decoded as UTF-8 alone", None),
 ]
 print(f"\nMedians of {runs} interleaved runs; the road's times as the screen shows them")
 print(f"{'figure':40} {'Lumiqo':>12} {'baseline':>12}  {'ratio':>6} {'target':>7}  baseline is")
