@@ -3,7 +3,6 @@
 #include "app/WindowRegistry.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QIcon>
 #include <QPushButton>
 #include <QShortcut>
@@ -28,11 +27,27 @@ void Form::DetachHandlers()
 
 void Form::RenderOffScreen()
 {
+    renderingOffScreen_ = true;
     setAttribute(Qt::WA_DontShowOnScreen);
     show();
-    // The views set themselves up as they are shown and first painted. The
-    // user's input waits: nothing may show or close the window meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The window and its views paint from the event loop, in the events that
+    // showing has queued; this comes after them.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!renderingOffScreen_)
+                return;
+            EndRenderOffScreen();
+            emit RenderedOffScreen();
+        },
+        Qt::QueuedConnection);
+}
+
+void Form::EndRenderOffScreen()
+{
+    if (!renderingOffScreen_)
+        return;
+    renderingOffScreen_ = false;
     hide();
     setAttribute(Qt::WA_DontShowOnScreen, false);
 }

@@ -37,10 +37,17 @@ public:
     void DetachHandlers();
     bool IsUnloaded() const { return unloaded_; }
 
-    // Renders the window once without putting it on the screen, so that its
+    // Shows the window once without putting it on the screen, so that its
     // first real show finds its rendering set up (an embedded browser view's
-    // OpenGL context and shaders, above all).
+    // OpenGL context and shaders, above all). The window paints from the
+    // event loop, and is hidden again once it has (RenderedOffScreen), or at
+    // once by EndRenderOffScreen when it is wanted before that.
     void RenderOffScreen();
+    void EndRenderOffScreen();
+    bool IsRenderingOffScreen() const { return renderingOffScreen_; }
+
+signals:
+    void RenderedOffScreen();
 
 protected:
     // Keyboard habits a window may ask for: Enter, as Space, presses the
@@ -53,6 +60,7 @@ protected:
 private:
     FormClass formClass_;
     bool unloaded_ = false;
+    bool renderingOffScreen_ = false;
 };
 
 }  // namespace lumiqo

@@ -71,7 +71,7 @@ void LazyModule::Finish()
         return;
     WaitForWorker();
     stage_ = Stage::Ready;
-    if (loaded_ && afterLoad_)
+    if (afterLoad_)
         afterLoad_();
 }
 

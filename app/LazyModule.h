@@ -17,7 +17,8 @@ namespace lumiqo {
 class LazyModule {
 public:
     // beforeLoad runs just before the module is loaded, on whichever thread
-    // loads it; afterLoad runs on the main thread once it is in.
+    // loads it; afterLoad runs on the main thread once loading has ended,
+    // whether the module is in or not.
     explicit LazyModule(QString name, std::function<void()> beforeLoad = {}, std::function<void()> afterLoad = {});
 
     // Starts loading on a worker thread, because the module will soon be
@@ -26,6 +27,10 @@ public:
 
     // Whether the module is in, and its afterLoad has run.
     bool IsLoaded() const { return stage_ == Stage::Ready && loaded_; }
+    // Whether loading has begun, on a worker or not, and whether it ended
+    // without the module: its entry points then report the failure.
+    bool IsLoading() const { return stage_ == Stage::Loading; }
+    bool HasFailed() const { return stage_ == Stage::Ready && !loaded_; }
 
     // An entry point of the module, loading it first if need be (or waiting
     // for the worker). A module that cannot be loaded, or lacks the entry

@@ -30,6 +30,7 @@ Form* FormSlot::Load()
     if (prepared_) {
         window_ = prepared_;
         prepared_.clear();
+        window_->EndRenderOffScreen();
     } else {
         if (!factory_)
             RaiseFailure(kCannotCreateWindow, QStringLiteral("无法创建窗口"));
@@ -137,6 +138,7 @@ void WindowRegistry::LeaveModalLoop()
 {
     if (--modalLoops_ > 0)
         return;
+    QMetaObject::invokeMethod(this, &WindowRegistry::ModalLoopsEnded, Qt::QueuedConnection);
     // Those whose teardown came while a loop ran. A window's own delay has
     // not always passed yet; its timer tears it down then.
     for (const QPointer<Form>& window : retiring_) {

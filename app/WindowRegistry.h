@@ -26,10 +26,13 @@ public:
     // prepared), then its Form_Load runs.
     Form* Load();
     // Builds the window ahead of need, hidden and not loaded, for the next
-    // load to take: its Form_Load runs only then. Does nothing while the
-    // window is loaded or one is prepared.
+    // load to take: its Form_Load runs only then. It renders once off-screen
+    // first (Form::RenderOffScreen). Does nothing while the window is loaded
+    // or one is prepared.
     void Prepare();
     bool IsPrepared() const { return !prepared_.isNull(); }
+    // Prepared, and done rendering off-screen: showing it maps it at once.
+    bool IsPreparedAndRendered() const { return prepared_ && !prepared_->IsRenderingOffScreen(); }
     // The window built ahead of need, or nullptr.
     Form* PreparedWindow() const { return prepared_; }
     // Loads if need be, makes the window visible and brings it to the front.
@@ -67,9 +70,14 @@ public:
     // while the application and the components it serves still exist.
     static void DestroyAll();
 
+    // Whether a nested modal loop runs now (app/ModalScope.h).
+    static bool InModalLoopNow() { return Instance().InModalLoop(); }
+
 signals:
     // No window is loaded any longer: the application should end.
     void AllUnloaded();
+    // The last nested modal loop has returned; raised from the event loop.
+    void ModalLoopsEnded();
 
 private:
     friend class FormSlot;
@@ -102,6 +110,7 @@ public:
     void Show() const { slot_.Show(); }
     void Prepare() const { slot_.Prepare(); }
     bool IsPrepared() const { return slot_.IsPrepared(); }
+    bool IsPreparedAndRendered() const { return slot_.IsPreparedAndRendered(); }
     void Hide() const { slot_.Hide(); }
     void Unload() const { slot_.Unload(); }
     bool IsLoaded() const { return slot_.IsLoaded(); }

@@ -57,6 +57,9 @@ bool Road::PressAndWaitForList(double* pressToListMs)
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(forms::Form1()->Command1, Qt::LeftButton);
+    // The search goes ahead as soon as it is ready.
+    if (!QTest::qWaitFor([] { return WindowRegistry::Peek(FormClass::Form2).IsLoaded(); }, kTimeoutMs))
+        return false;
     Form2* form2 = &*forms::Form2();
     // The list is shown when its own document completes, not an earlier one
     // that its navigation overtook.

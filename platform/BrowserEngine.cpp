@@ -2,9 +2,7 @@
 
 #include "app/LazyModule.h"
 #include "platform/GlShareContext.h"
-
-#include <QEventLoop>
-#include <QTimer>
+#include "platform/SearchReadiness.h"
 
 namespace lumiqo {
 namespace {
@@ -14,10 +12,6 @@ using Start = void (*)();
 using Query = bool (*)();
 using SetCallback = void (*)(void (*)());
 
-// How long a search waits for a spare page whose renderer is slow to start;
-// after that its pane makes a page of its own.
-constexpr int kSparePageWaitMs = 10000;
-
 void AnnounceProgress()
 {
     QMetaObject::invokeMethod(&BrowserEngineEvents::Instance(), &BrowserEngineEvents::Progress, Qt::QueuedConnection);
@@ -26,8 +20,13 @@ void AnnounceProgress()
 LazyModule& BrowserModule()
 {
     static LazyModule module(QStringLiteral("lumiqo_browser"), EnsureShareContext, [] {
-        // On the main thread, once the libraries are in.
-        BrowserModule().EntryPoint<SetCallback>("lumiqo_OnSparePageReady")(&AnnounceProgress);
+        // On the main thread, once loading has ended.
+        if (BrowserModule().IsLoaded()) {
+            qCDebug(lcReadiness) << "browser module loaded";
+            BrowserModule().EntryPoint<SetCallback>("lumiqo_OnSparePageReady")(&AnnounceProgress);
+        } else {
+            qCDebug(lcReadiness) << "browser module failed to load";
+        }
         AnnounceProgress();
     });
     return module;
@@ -47,6 +46,12 @@ void LoadBrowserEngine()
     BrowserModule().LoadInBackground();
 }
 
+bool BrowserEngineLoading() { return BrowserModule().IsLoading(); }
+
+bool BrowserEngineLoaded() { return BrowserModule().IsLoaded(); }
+
+bool BrowserEngineFailed() { return BrowserModule().HasFailed(); }
+
 void StartBrowserEngine()
 {
     LoadBrowserEngine();
@@ -57,22 +62,6 @@ void StartBrowserEngine()
 bool SparePageWaits()
 {
     return BrowserModule().IsLoaded() && BrowserModule().EntryPoint<Query>("lumiqo_SparePageWaits")();
-}
-
-void FinishBrowserEngine()
-{
-    FreeShareContextAtExit();
-    // Loads the module now, or waits for the worker loading it.
-    BrowserModule().EntryPoint<Start>("lumiqo_StartBrowserEngine")();
-    QEventLoop wait;
-    QObject::connect(&BrowserEngineEvents::Instance(), &BrowserEngineEvents::Progress, &wait, [&wait] {
-        if (SparePageWaits())
-            wait.quit();
-    });
-    if (SparePageWaits())
-        return;
-    QTimer::singleShot(kSparePageWaitMs, &wait, &QEventLoop::quit);
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void OnBrowserEngineProgress(QObject* context, std::function<void()> progress)

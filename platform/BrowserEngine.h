@@ -16,11 +16,17 @@ enum class PaneKind { Page, Reply };
 
 // The panes live in the browser module (with the web engine), which gets
 // ready in steps when a search is coming, so that start-up never pays for the
-// engine and no step stalls the user's typing:
+// engine and no step stalls the user's typing. platform/SearchReadiness.h
+// decides when each step runs.
 
 // 1. The module's libraries, and OpenGL's shared context before them, are
 //    loaded on a worker thread. Returns at once; later calls do nothing.
 void LoadBrowserEngine();
+// Where loading stands: under way, ended with the module in, or ended
+// without it (the next pane made reports the failure).
+bool BrowserEngineLoading();
+bool BrowserEngineLoaded();
+bool BrowserEngineFailed();
 
 // 2. Once the module is loaded, the engine starts (its profile: Qt runs this
 //    on the main thread in one piece, some 150 ms) and makes a spare page for
@@ -31,14 +37,8 @@ void StartBrowserEngine();
 // Whether a spare page waits, ready for the next pane.
 bool SparePageWaits();
 
-// All the steps left, at once, for a search that cannot wait: the module is
-// loaded, the engine started, and the event loop runs (the user's input
-// held back) until a spare page is ready. A pane made then comes with its
-// view's surface, so the window holding it is not made again as it shows.
-void FinishBrowserEngine();
-
 // Calls `progress` on the main thread whenever preparation has gone a step
-// further (the module is loaded, a spare page is ready), for as long as
+// further (loading has ended, a spare page is ready), for as long as
 // `context` lives.
 void OnBrowserEngineProgress(QObject* context, std::function<void()> progress);
 

@@ -1,5 +1,7 @@
 #include "platform/GlShareContext.h"
 
+#include "platform/SearchReadiness.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QOpenGLContext>
@@ -38,9 +40,11 @@ void EnsureShareContext()
         return;
     auto* context = new QOpenGLContext;
     if (!context->create()) {
+        qCDebug(lcReadiness) << "no OpenGL share context: the engine draws in software";
         delete context;
         return;
     }
+    qCDebug(lcReadiness) << "OpenGL share context made";
     // The context and its share group, both made on this thread.
     context->shareGroup()->moveToThread(qApp->thread());
     context->moveToThread(qApp->thread());

@@ -1,7 +1,5 @@
 #include "platform/SearchIntent.h"
 
-#include "platform/BrowserEngine.h"
-
 #include <QAbstractButton>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -19,11 +17,6 @@ bool MovedByUser(const QEvent* event)
 }
 
 }  // namespace
-
-SearchIntent::Steps SearchIntent::BrowserSteps(std::function<void()> build)
-{
-    return {LoadBrowserEngine, StartBrowserEngine, SparePageWaits, std::move(build)};
-}
 
 SearchIntent::SearchIntent(QLineEdit* nameBox, QAbstractButton* searchButton, Steps steps)
     : QObject(nameBox), nameBox_(nameBox), searchButton_(searchButton), steps_(std::move(steps))

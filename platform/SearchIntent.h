@@ -22,17 +22,13 @@ class SearchIntent : public QObject {
     Q_OBJECT
 
 public:
-    // What getting ready takes.
+    // What getting ready takes (platform/SearchReadiness.h gives them).
     struct Steps {
         std::function<void()> load;      // cheap, at the first sign
         std::function<void()> start;     // heavy: only where the user is not typing
         std::function<bool()> canBuild;  // whether the next window can be built now
         std::function<void()> build;     // builds it (nothing while one waits or is open)
     };
-
-    // The browser engine's steps (platform/BrowserEngine.h), and `build`
-    // for the window of the next search.
-    static Steps BrowserSteps(std::function<void()> build);
 
     SearchIntent(QLineEdit* nameBox, QAbstractButton* searchButton, Steps steps);
 

@@ -1,5 +1,6 @@
 #include "platform/browser/SparePage.h"
 
+#include "platform/SearchReadiness.h"
 #include "platform/browser/EngineProfile.h"
 #include "platform/browser/ServicePage.h"
 
@@ -30,6 +31,7 @@ void PrepareSparePage()
         qAddPostRoutine(DeleteSparePage);
         cleanupRegistered = true;
     }
+    qCDebug(lcReadiness) << "spare page made";
     auto* page = new ServicePage;
     g_spare = page;
     g_spareReady = false;
@@ -37,6 +39,7 @@ void PrepareSparePage()
         if (g_spare != page || g_spareReady)
             return;
         g_spareReady = true;
+        qCDebug(lcReadiness) << "spare page ready";
         if (g_readyCallback)
             g_readyCallback();
     });
@@ -45,6 +48,7 @@ void PrepareSparePage()
             return;
         // Of no use to the next pane without its renderer; adopting it would
         // crash the view that takes it.
+        qCDebug(lcReadiness) << "spare page dropped: its renderer died";
         g_spare.clear();
         page->deleteLater();
         QTimer::singleShot(0, qApp, &PrepareSparePage);
@@ -58,6 +62,7 @@ ServicePage* TakeSparePage()
         return nullptr;
     ServicePage* page = g_spare;
     g_spare.clear();
+    qCDebug(lcReadiness) << "spare page taken";
     return page;
 }
 

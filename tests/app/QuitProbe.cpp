@@ -33,6 +33,9 @@ int main(int argc, char** argv)
         Form1* form1 = &*forms::Form1();
         form1->Text1->setText(QStringLiteral("晴天"));
         QTest::mouseClick(form1->Command1, Qt::LeftButton);
+        // The search goes ahead as soon as it is ready.
+        if (!QTest::qWaitFor([] { return WindowRegistry::Peek(FormClass::Form2).IsLoaded(); }, 60000))
+            std::exit(3);
         QObject::connect(forms::Form2()->wb1, &WebBrowser::DocumentComplete, [signal] {
             std::puts("quitting with the list shown");
             std::fflush(stdout);

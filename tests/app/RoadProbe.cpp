@@ -46,6 +46,9 @@ bool Walk(const StandinService& service)
     Form1* form1 = &*forms::Form1();
     QTest::keyClicks(form1->Text1, QStringLiteral("qingtian"));
     QTest::mouseClick(form1->Command1, Qt::LeftButton);
+    // The search goes ahead as soon as it is ready.
+    if (!QTest::qWaitFor([] { return WindowRegistry::Peek(FormClass::Form2).IsLoaded(); }, 60000))
+        return false;
     Form2* form2 = &*forms::Form2();
     step("list");
     if (!WaitForCompletion(form2->wb1, [&] { return form2->wb1->LocationURL().contains(QLatin1String("NSearch")); }))

@@ -75,7 +75,8 @@ void RoadTest::Search(const QString& name)
     form1->Text1->clear();
     TypeText(form1->Text1, name);
     QTest::mouseClick(form1->Command1, Qt::LeftButton);
-    QVERIFY(SelectionWindow());
+    // The search goes ahead at once, or as soon as it is ready.
+    QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
     QVERIFY(QTest::qWaitForWindowExposed(SelectionWindow()));
     QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);

@@ -57,6 +57,19 @@ private:
     QTimer timer_;
 };
 
+// Nothing of the next search is ready: the window built ahead is used up,
+// the spare page dropped.
+void DropReadiness()
+{
+    if (forms::Form2().IsPrepared()) {
+        forms::Form2().Show();
+        forms::Form2().Unload();
+    }
+    delete TakeSparePage();
+    QVERIFY(!forms::Form2().IsPrepared());
+    QVERIFY(!SparePageReady());
+}
+
 int ListRequests(const StandinService& service)
 {
     return int(service.Requests().filter(QStringLiteral("/ws/NSearch")).size());
@@ -198,7 +211,9 @@ private slots:
         service_.SetSearchDelay(1500);
         MainWindow()->Text1->setText(QStringLiteral("晴天"));
         QTest::mouseClick(MainWindow()->Command1, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("NSearch")), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("key=%E6%99%B4%E5%A4%A9")),
+                                 kLoadTimeout);
         QPointer<Form2> form2 = SelectionWindow();
         QVERIFY(form2);
         form2->close();
@@ -215,7 +230,7 @@ private slots:
         for (int i = 0; i < 10; ++i) {
             MainWindow()->Text1->setText(QStringLiteral("晴天 %1").arg(i));
             QTest::mouseClick(MainWindow()->Command1, Qt::LeftButton);
-            QVERIFY(SelectionWindow());
+            QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
             SelectionWindow()->close();
             QVERIFY(MainWindow()->isVisible());
         }
@@ -231,8 +246,8 @@ private slots:
         form1->Text1->setText(QStringLiteral("晴天"));
         for (int i = 0; i < 20; ++i)
             QTest::mouseClick(form1->Command1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
         QPointer<Form2> form2 = SelectionWindow();
-        QVERIFY(form2);
         QTRY_COMPARE_WITH_TIMEOUT(form2->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
         QCOMPARE(form2->wb1->LocationURL(), shared::SearchUrl);
         QCOMPARE(VisibleTopLevels(), 1);
@@ -255,47 +270,86 @@ private slots:
         QCOMPARE(VisibleTopLevels(), 1);
     }
 
-    // "确定" pressed before anything is ready waits for the engine under a
-    // busy cursor, with events running; the main window closed meanwhile
-    // ends the search there, before any window is built or shown.
-    void closedWhileTheSearchWaitsForTheEngine()
+    // "确定" pressed before the search is ready: the main window stays on
+    // screen under a busy cursor while the search waits, and goes on taking
+    // the user's input; the search goes ahead with the name at the press.
+    // A second press is ignored.
+    void pendingSearchUsesTheNameAtThePress()
     {
-        // Nothing ready: the window built ahead is used up, the spare page
-        // dropped.
-        if (forms::Form2().IsPrepared()) {
-            forms::Form2().Show();
-            forms::Form2().Unload();
-        }
-        delete TakeSparePage();
-        QVERIFY(!forms::Form2().IsPrepared());
-        QVERIFY(!SparePageReady());
+        DropReadiness();
+        Form1* form1 = MainWindow();
+        form1->Text1->clear();
+        QTest::keyClicks(form1->Text1, QStringLiteral("abc"));
+        QTest::keyClick(form1->Text1, Qt::Key_Return);
+        QVERIFY(form1->isVisible());
+        QVERIFY(!forms::Form2().IsLoaded());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QTest::keyClicks(form1->Text1, QStringLiteral("d"));
+        QTest::keyClick(form1->Text1, Qt::Key_Return);
+        QTest::mouseClick(form1->Command1, Qt::LeftButton);
+        QCOMPARE(form1->Text1->text(), QStringLiteral("abcd"));
+        QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsLoaded(), kLoadTimeout);
+        QVERIFY(!form1->isVisible());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
+        QCOMPARE(service_.LastKey(), QStringLiteral("abc"));
+        QCOMPARE(service_.Requests().filter(QStringLiteral("key=abc")).size(), 1);
+        // Nothing typed reaches the hidden window.
+        QCOMPARE(form1->Text1->text(), QStringLiteral("abcd"));
+    }
 
+    // The close box while the search waits: the search is cancelled and the
+    // close does what it always does; no selection window is ever shown.
+    void closedWhileTheSearchWaits()
+    {
+        DropReadiness();
         QPointer<Form1> form1 = MainWindow();
-        bool closedWhileBusy = false;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, [&] {
-            const QCursor* cursor = QApplication::overrideCursor();
-            if (form1 && cursor && cursor->shape() == Qt::BusyCursor) {
-                closedWhileBusy = true;
-                form1->close();
-            }
-        });
-        watch.start(5);
         form1->Text1->setText(QStringLiteral("晴天"));
         QTest::mouseClick(form1->Command1, Qt::LeftButton);
-        watch.stop();
-
-        QVERIFY(closedWhileBusy);
+        QVERIFY(form1->isVisible());
+        form1->close();
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(!forms::Form1().IsLoaded());
-        QVERIFY(!forms::Form2().IsLoaded());
         QTRY_VERIFY(form1.isNull());
+        // Whatever gets ready now reaches no window.
+        QTRY_VERIFY_WITH_TIMEOUT(SparePageReady(), kLoadTimeout);
+        QTest::qWait(500);
+        QVERIFY(!forms::Form2().IsLoaded());
         QCOMPARE(VisibleTopLevels(), 0);
 
         forms::Form1().Show();
         QVERIFY(QTest::qWaitForWindowExposed(MainWindow()));
         Search(QStringLiteral("晴天"));
         QCOMPARE(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl);
+    }
+
+    // A box the user opens while the search waits stands over the main
+    // window, which stays until the box is answered; the search then goes on.
+    void clearPressedWhileTheSearchWaits()
+    {
+        DropReadiness();
+        Form1* form1 = MainWindow();
+        form1->Text1->setText(QStringLiteral("晴天"));
+        form1->Text2->setText(QStringLiteral("http://h/resource/kept.mp3"));
+        QTest::mouseClick(form1->Command1, Qt::LeftButton);
+        bool mainShownUnderTheBox = false;
+        int answered = 0;
+        BoxWatcher watcher([&](QMessageBox* box) {
+            mainShownUnderTheBox = form1->isVisible() && !forms::Form2().IsLoaded();
+            // Answered once the search could have gone ahead.
+            if (!SparePageReady() && !forms::Form2().IsPrepared())
+                return;
+            ++answered;
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        QTest::mouseClick(form1->Command2, Qt::LeftButton);
+        QCOMPARE(answered, 1);
+        QVERIFY(mainShownUnderTheBox);
+        QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsLoaded(), kLoadTimeout);
+        QVERIFY(!form1->isVisible());
+        QCOMPARE(form1->Text2->text(), QStringLiteral("http://h/resource/kept.mp3"));
+        QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
     }
 
     // Quitting tears the windows down in order, engine pages before the

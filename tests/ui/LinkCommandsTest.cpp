@@ -162,6 +162,7 @@ private slots:
         form()->Text1->clear();
         test::TypeText(form()->Text1, QStringLiteral("晴天"));
         QTest::mouseClick(form()->Command1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsLoaded(), 30000);
         Form2* form2 = &*forms::Form2();
         QSignalSpy listed(form2->wb1, &WebBrowser::DocumentComplete);
         QVERIFY(listed.wait(30000));

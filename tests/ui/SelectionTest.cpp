@@ -279,8 +279,8 @@ private slots:
         form1->Text1->clear();
         test::TypeText(form1->Text1, QStringLiteral("晴天"));
         QTest::mouseClick(form1->Command1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
         Form2* form2 = SelectionWindow();
-        QVERIFY(form2);
         QTRY_COMPARE_WITH_TIMEOUT(form2->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
         QVERIFY(!form2->Command1->isEnabled());
         QTest::mouseClick(form2->Command2, Qt::LeftButton);

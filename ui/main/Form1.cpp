@@ -6,9 +6,11 @@
 #include "app/MessageBox.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
+#include "app/WindowRegistry.h"
 #include "platform/BrowserEngine.h"
 #include "platform/MediaPlayer.h"
 #include "platform/SearchIntent.h"
+#include "platform/SearchReadiness.h"
 #include "platform/WebBrowser.h"
 #include "ui/Forms.h"
 #include "ui/controls/Picture.h"
@@ -24,6 +26,7 @@
 #include <QShortcut>
 
 #include <limits>
+#include <utility>
 
 namespace lumiqo {
 
@@ -92,8 +95,12 @@ Form1::Form1() : Form(FormClass::Form1)
     Text1->installEventFilter(this);
     // A search is coming: the browser and the next selection window get ready
     // while the user types, never in the way of typing.
-    auto* intent = new SearchIntent(Text1, Command1, SearchIntent::BrowserSteps([] { forms::Form2().Prepare(); }));
-    OnBrowserEngineProgress(intent, [intent] { intent->Progressed(); });
+    readiness_ = new SearchReadiness(this);
+    auto* intent = new SearchIntent(Text1, Command1, readiness_->IntentSteps());
+    connect(readiness_, &SearchReadiness::Progressed, intent, &SearchIntent::Progressed);
+    // From the event loop, never from inside the step that got it ready.
+    connect(readiness_, &SearchReadiness::Ready, this, &Form1::GoOnWithPendingSearch, Qt::QueuedConnection);
+    connect(&WindowRegistry::Instance(), &WindowRegistry::ModalLoopsEnded, this, &Form1::GoOnWithPendingSearch);
     PressButtonsOnEnter();
     // Enter in the name box searches, as "确定" does.
     connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
@@ -122,28 +129,63 @@ void Form1::Form_Load() { forms::Form2().Unload(); }
 
 void Form1::Command1_Click()
 {
+    // One search at a time: a press while one waits to go ahead is ignored.
+    if (pendingSearch_)
+        return;
     if (Text1->text().isEmpty()) {
         MsgBox(QStringLiteral("歌曲名不能为空"));
         return;
     }
-    // Built before the main window hides, so that a window of ours is on
-    // screen throughout; usually it was built while the user typed.
-    if (!forms::Form2().IsLoaded() && !forms::Form2().IsPrepared()) {
-        QPointer<Form1> self(this);
+    // Not ready yet (usually it got ready while the user typed): this window
+    // stays on screen under a busy cursor, taking the user's input as ever,
+    // and the search goes ahead from the event loop once it is ready, with
+    // the name as it was at the press.
+    if (!readiness_->IsReady()) {
+        pendingSearch_ = Text1->text();
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        FinishBrowserEngine();
-        if (forms::Form1().IsLoaded())
-            forms::Form2().Prepare();
-        QApplication::restoreOverrideCursor();
-        // Events ran meanwhile: the window may have been closed, or be gone.
-        if (!self || !forms::Form1().IsLoaded())
-            return;
+        readiness_->Hurry();
+        return;
     }
+    Search(Text1->text());
+}
+
+void Form1::Search(const QString& name)
+{
     forms::Form1().Hide();
     // Loading the selection window sends it to the previous search first.
     forms::Form2().Show();
-    shared::SearchUrl = SearchAddressFor(Text1->text());
+    shared::SearchUrl = SearchAddressFor(name);
     forms::Form2()->wb1->Navigate(shared::SearchUrl);
+}
+
+void Form1::GoOnWithPendingSearch()
+{
+    if (!pendingSearch_ || !readiness_->IsReady())
+        return;
+    // A box the user opened meanwhile (清空, say) is answered first: this
+    // window does not hide beneath it. Its end brings us back here.
+    if (WindowRegistry::InModalLoopNow())
+        return;
+    const QString name = *std::exchange(pendingSearch_, std::nullopt);
+    QApplication::restoreOverrideCursor();
+    Search(name);
+}
+
+void Form1::CancelPendingSearch()
+{
+    if (!pendingSearch_)
+        return;
+    pendingSearch_.reset();
+    readiness_->Calm();
+    QApplication::restoreOverrideCursor();
+}
+
+void Form1::hideEvent(QHideEvent* event)
+{
+    // Hidden with a search still waiting: the window was closed (a search
+    // that goes ahead stops waiting first). Nothing is left to go ahead.
+    CancelPendingSearch();
+    Form::hideEvent(event);
 }
 
 void Form1::Text1_MouseDown() { Text1->setText(QString()); }

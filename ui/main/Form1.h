@@ -2,6 +2,10 @@
 
 #include "app/Form.h"
 
+#include <QString>
+
+#include <optional>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -11,6 +15,7 @@ namespace lumiqo {
 
 class MediaPlayer;
 class Picture;
+class SearchReadiness;
 
 // The main window: the song search, the link box with its commands, the
 // player and the pictures that open the help and contact windows.
@@ -43,9 +48,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Command1_Click();
+    // Hides this window and opens the selection window on the search for
+    // `name`: the road of a search once nothing more needs to get ready.
+    void Search(const QString& name);
+    void GoOnWithPendingSearch();
+    void CancelPendingSearch();
     void Text1_MouseDown();
     void Command2_Click();
     void Command3_Click();
@@ -53,6 +64,11 @@ private:
     void Image1_Click();
     void Image2_Click();
     void Image3_Click();
+
+    SearchReadiness* readiness_;
+    // The name of a search pressed before it could go ahead; it goes on once
+    // the search is ready.
+    std::optional<QString> pendingSearch_;
 };
 
 }  // namespace lumiqo
