@@ -25,10 +25,6 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // Docks and task bars match the windows (class "Lumiqo") to the desktop
     // entry and its icon by this name.
     setDesktopFileName(QStringLiteral("org.lumiqo.Lumiqo"));
-    // Lumiqo keeps no files: no shader caches on disk, neither Qt's nor the
-    // OpenGL driver's (read when the driver loads, on first need).
-    setAttribute(Qt::AA_DisableShaderDiskCache);
-    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     InstallChineseLocale(*this);
     // The application ends when no window is loaded, not when none is visible:
     // the main window hides while the selection window is being opened.
