@@ -81,11 +81,20 @@ PlatformChoice ChoosePlatform(const SessionEnvironment& environment, int argc, c
     return PlatformChoice::NoDisplay;
 }
 
-PlatformOpening::PlatformOpening() { previousHandler = qInstallMessageHandler(HoldMessage); }
+PlatformOpening::PlatformOpening(PlatformChoice choice)
+{
+    if (choice == PlatformChoice::Xcb || choice == PlatformChoice::Wayland) {
+        qputenv("QT_QPA_PLATFORM", choice == PlatformChoice::Xcb ? "xcb" : "wayland");
+        setPlatform_ = true;
+    }
+    previousHandler = qInstallMessageHandler(HoldMessage);
+}
 
 PlatformOpening::~PlatformOpening()
 {
     qInstallMessageHandler(previousHandler);
+    if (setPlatform_)
+        qunsetenv("QT_QPA_PLATFORM");
     std::vector<HeldMessage> messages;
     {
         const std::lock_guard<std::mutex> lock(heldMutex);

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         lumiqo::SayNoDisplay();
         return 1;
     }
-    auto opening = std::make_unique<lumiqo::PlatformOpening>();
+    auto opening = std::make_unique<lumiqo::PlatformOpening>(platform);
     lumiqo::Application app(argc, argv);
     opening.reset();
     return lumiqo::RunApplication(app);

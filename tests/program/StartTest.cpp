@@ -1,8 +1,11 @@
-// How the program refuses to start: options it does not know, and a session
-// without a display. The built program is started as the user starts it.
+// How the program starts, or refuses to: the platform it picks from the
+// session, options it does not know, and a session without a display. The
+// built program is started as the user starts it.
+#include "program/Platform.h"
 #include "tests/support/GuiTest.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumiqo;
@@ -29,10 +32,66 @@ QString Program() { return QCoreApplication::applicationDirPath() + QStringLiter
 
 }  // namespace
 
+Q_DECLARE_METATYPE(PlatformChoice)
+
 class StartTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void platformIsChosenFromTheSession_data()
+    {
+        QTest::addColumn<QByteArray>("qpaPlatform");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<PlatformChoice>("choice");
+        const QByteArray none;
+        QTest::newRow("X session") << none << QByteArray(":0") << none << QStringList() << PlatformChoice::Xcb;
+        QTest::newRow("Wayland session with Xwayland")
+            << none << QByteArray(":0") << QByteArray("wayland-0") << QStringList() << PlatformChoice::Xcb;
+        QTest::newRow("Wayland only") << none << none << QByteArray("wayland-0") << QStringList()
+                                      << PlatformChoice::Wayland;
+        QTest::newRow("empty DISPLAY") << none << QByteArray("") << QByteArray("wayland-0") << QStringList()
+                                       << PlatformChoice::Wayland;
+        QTest::newRow("no display") << none << none << none << QStringList() << PlatformChoice::NoDisplay;
+        QTest::newRow("QT_QPA_PLATFORM") << QByteArray("wayland") << QByteArray(":0") << none << QStringList()
+                                         << PlatformChoice::UsersOwn;
+        QTest::newRow("QT_QPA_PLATFORM without a display")
+            << QByteArray("offscreen") << none << none << QStringList() << PlatformChoice::UsersOwn;
+        QTest::newRow("-platform") << none << QByteArray(":0") << QByteArray("wayland-0")
+                                   << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland")}
+                                   << PlatformChoice::UsersOwn;
+        QTest::newRow("--platform after another option")
+            << none << none << none
+            << QStringList{QStringLiteral("-reverse"), QStringLiteral("--platform"), QStringLiteral("xcb")}
+            << PlatformChoice::UsersOwn;
+        QTest::newRow("-platform without its value")
+            << none << QByteArray(":0") << none << QStringList{QStringLiteral("-platform")} << PlatformChoice::Xcb;
+        QTest::newRow("-platformtheme is not -platform")
+            << none << QByteArray(":0") << none << QStringList{QStringLiteral("-platformtheme"), QStringLiteral("gtk3")}
+            << PlatformChoice::Xcb;
+    }
+
+    void platformIsChosenFromTheSession()
+    {
+        QFETCH(QByteArray, qpaPlatform);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QStringList, arguments);
+        QFETCH(PlatformChoice, choice);
+        // A null value is an unset variable, an empty one a variable set empty.
+        const SessionEnvironment environment{qpaPlatform.isNull() ? nullptr : qpaPlatform.constData(),
+                                             display.isNull() ? nullptr : display.constData(),
+                                             waylandDisplay.isNull() ? nullptr : waylandDisplay.constData()};
+        QList<QByteArray> bytes{QByteArrayLiteral("lumiqo")};
+        for (const QString& argument : arguments)
+            bytes << argument.toUtf8();
+        std::vector<const char*> argv;
+        for (const QByteArray& argument : bytes)
+            argv.push_back(argument.constData());
+        QCOMPARE(ChoosePlatform(environment, int(argv.size()), argv.data()), choice);
+    }
+
     void refusesToStartWithoutAWindow_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -88,6 +147,44 @@ private slots:
                  qPrintable(err));
         if (exitCode == 2)
             QVERIFY2(err.contains(QStringLiteral("用法：lumiqo")), qPrintable(err));
+    }
+
+    // In a Wayland session with an X display (Xwayland), Lumiqo opens on X
+    // and says nothing, whether Qt's Wayland plugin is installed or not.
+    void opensOnXInAWaylandSession_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("GNOME") << QStringLiteral("GNOME");
+        QTest::newRow("KDE") << QStringLiteral("KDE");
+    }
+
+    void opensOnXInAWaylandSession()
+    {
+        QFETCH(QString, desktop);
+        // A session has its runtime folder; without one Qt would say so.
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        QProcess lumiqo;
+        lumiqo.setProcessEnvironment(
+            Session({{QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()},
+                     {QStringLiteral("QT_QPA_PLATFORM"), QString()},
+                     {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lumiqo-test-no-such-socket")},
+                     {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
+                     {QStringLiteral("XDG_CURRENT_DESKTOP"), desktop},
+                     {QStringLiteral("XDG_SESSION_DESKTOP"), desktop.toLower()}}));
+        lumiqo.start(Program());
+        QVERIFY(lumiqo.waitForStarted());
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(lumiqo.processId())});
+        const bool found = search.waitForFinished(30000) && search.exitCode() == 0;
+        const bool stillRunning = lumiqo.state() == QProcess::Running;
+        lumiqo.terminate();
+        lumiqo.waitForFinished(10000);
+        QVERIFY2(found && stillRunning, "the main window did not appear on the X display");
+        const QString err = QString::fromUtf8(lumiqo.readAllStandardError());
+        QVERIFY2(err.isEmpty(), qPrintable(err));
     }
 };
 
