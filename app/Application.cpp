@@ -3,6 +3,8 @@
 #include "app/Failure.h"
 #include "app/Locale.h"
 
+#include <QFile>
+
 #include <langinfo.h>
 
 #include <clocale>
@@ -11,6 +13,24 @@
 #include <new>
 
 namespace lumiqo {
+namespace {
+
+// Qt holds a style sheet given with -stylesheet as "file:///" and the path
+// as written; its text is needed to add to it.
+QString UserStyleSheet(const QString& sheet)
+{
+    const QLatin1String filePrefix("file:///");
+    if (!sheet.startsWith(filePrefix))
+        return sheet;
+    QFile file(sheet.mid(filePrefix.size()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("无法读取样式表 %s", qPrintable(file.fileName()));
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -30,11 +50,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // the main window hides while the selection window is being opened.
     setQuitOnLastWindowClosed(false);
     // Frames as the layouts were drawn: the caption sits on the top border
-    // line, so a control 16 pixels down is clear of it.
-    setStyleSheet(
-        QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
-                       " background-color: palette(window); }"));
+    // line, so a control 16 pixels down is clear of it. The user's own style
+    // sheet (-stylesheet) comes after it, so that its rules win where both
+    // speak.
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
+                                 " background-color: palette(window); }\n") +
+                  UserStyleSheet(styleSheet()));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
