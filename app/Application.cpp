@@ -3,6 +3,8 @@
 #include "app/Failure.h"
 #include "app/Locale.h"
 
+#include <QFile>
+
 #include <langinfo.h>
 
 #include <clocale>
@@ -11,6 +13,24 @@
 #include <new>
 
 namespace lumiqo {
+namespace {
+
+// Qt holds a style sheet given with -stylesheet as "file:///" and the path
+// as written; its text is needed to add to it.
+QString UserStyleSheet(const QString& sheet)
+{
+    const QLatin1String filePrefix("file:///");
+    if (!sheet.startsWith(filePrefix))
+        return sheet;
+    QFile file(sheet.mid(filePrefix.size()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("无法读取样式表 %s", qPrintable(file.fileName()));
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -25,20 +45,18 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // Docks and task bars match the windows (class "Lumiqo") to the desktop
     // entry and its icon by this name.
     setDesktopFileName(QStringLiteral("org.lumiqo.Lumiqo"));
-    // Lumiqo keeps no files: no shader caches on disk, neither Qt's nor the
-    // OpenGL driver's (read when the driver loads, on first need).
-    setAttribute(Qt::AA_DisableShaderDiskCache);
-    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     InstallChineseLocale(*this);
     // The application ends when no window is loaded, not when none is visible:
     // the main window hides while the selection window is being opened.
     setQuitOnLastWindowClosed(false);
     // Frames as the layouts were drawn: the caption sits on the top border
-    // line, so a control 16 pixels down is clear of it.
-    setStyleSheet(
-        QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
-                       " background-color: palette(window); }"));
+    // line, so a control 16 pixels down is clear of it. The user's own style
+    // sheet (-stylesheet) comes after it, so that its rules win where both
+    // speak.
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
+                                 " background-color: palette(window); }\n") +
+                  UserStyleSheet(styleSheet()));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -3,11 +3,25 @@
 #include "app/WindowRegistry.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
+
+#include <algorithm>
 
 namespace lumiqo {
+
+QPoint PlacedInside(const QRect& frame, const QRect& available)
+{
+    // The far edge first, then the near one: a window too big for the area
+    // keeps its title bar and close box on screen.
+    const int x = std::max(std::min(frame.x(), available.right() - frame.width() + 1), available.left());
+    const int y = std::max(std::min(frame.y(), available.bottom() - frame.height() + 1), available.top());
+    return {x, y};
+}
 
 Form::Form(FormClass formClass) : QWidget(nullptr), formClass_(formClass)
 {
@@ -64,6 +78,24 @@ void Form::CloseOnEscape()
 {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    // The layouts place windows for a screen of their time at scale 1; at a
+    // larger scale or on a smaller screen that place may lie off screen.
+    if (!event->spontaneous()) {
+        const QRect frame = frameGeometry();
+        QScreen* where = QGuiApplication::screenAt(frame.center());
+        if (!where)
+            where = screen();
+        if (where) {
+            const QPoint inside = PlacedInside(frame, where->availableGeometry());
+            if (inside != frame.topLeft())
+                move(inside);
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -6,6 +6,11 @@
 
 namespace lumiqo {
 
+// Where a window of the given frame goes to lie wholly inside the available
+// area: where it is when it fits; else moved in no farther than needed, and
+// to the area's top-left edge along a side that is too long for it.
+QPoint PlacedInside(const QRect& frame, const QRect& available);
+
 // The six window classes; each has one shared instance in the WindowRegistry.
 enum class FormClass { Form1, Form2, help, kongjian, QQ, weixin };
 // weixin is the last class.
@@ -56,6 +61,8 @@ protected:
     void CloseOnEscape();
 
     void closeEvent(QCloseEvent* event) override;
+    // Keeps the window inside its screen's available area whatever the scale.
+    void showEvent(QShowEvent* event) override;
 
 private:
     FormClass formClass_;

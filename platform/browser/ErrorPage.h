@@ -11,4 +11,11 @@ namespace lumiqo {
 QString LoadFailedPage(const QUrl& address, int errorCode);
 QString RendererDiedPage(const QUrl& address);
 
+// The same page naming the given proxy ("host:port"; empty when none is known).
+QString LoadFailedPage(const QUrl& address, int errorCode, const QString& proxy);
+
+// The proxy the engine goes through, as "host:port" without user or password:
+// Qt's application proxy, else the environment's http_proxy. Empty if none.
+QString ProxyName();
+
 }  // namespace lumiqo

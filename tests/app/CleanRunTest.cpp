@@ -14,11 +14,15 @@
 
 namespace {
 
-// Written by libraries Lumiqo uses, which it cannot switch off (README,
-// "Files"): GStreamer's plugin registry and PulseAudio's client cookie.
+// Written below Lumiqo, not by it (README, "Files"): the platform's shader
+// caches, Qt's and Mesa's, which belong to the user's cache folder and are
+// left to the platform; GStreamer's plugin registry and PulseAudio's client
+// cookie, which Lumiqo cannot stop without losing playback.
 const QStringList kLibraryFiles = {
     QStringLiteral(R"(\.cache/gstreamer-1\.0/registry\.[^/]+\.bin)"),
     QStringLiteral(R"(\.config/pulse/cookie)"),
+    QStringLiteral(R"(\.cache/([^/]+/)?qtshadercache-[^/]+/.+)"),
+    QStringLiteral(R"(\.cache/mesa_shader_cache[^/]*/.+)"),
 };
 
 // Lines the test machine itself causes: the engine says so when it runs

@@ -1,0 +1,192 @@
+// How the program starts, or refuses to: the platform it picks from the
+// session, options it does not know, and a session without a display. The
+// built program is started as the user starts it.
+#include "program/Platform.h"
+#include "tests/support/GuiTest.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumiqo;
+
+namespace {
+
+using Variables = QMap<QString, QString>;
+
+// A session's variables over the test's own; an empty value removes one.
+QProcessEnvironment Session(const Variables& variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LUMIQO_DEBUG"));
+    for (auto it = variables.begin(); it != variables.end(); ++it) {
+        if (it.value().isEmpty())
+            environment.remove(it.key());
+        else
+            environment.insert(it.key(), it.value());
+    }
+    return environment;
+}
+
+QString Program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/lumiqo"); }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(PlatformChoice)
+
+class StartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void platformIsChosenFromTheSession_data()
+    {
+        QTest::addColumn<QByteArray>("qpaPlatform");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<PlatformChoice>("choice");
+        const QByteArray none;
+        QTest::newRow("X session") << none << QByteArray(":0") << none << QStringList() << PlatformChoice::Xcb;
+        QTest::newRow("Wayland session with Xwayland")
+            << none << QByteArray(":0") << QByteArray("wayland-0") << QStringList() << PlatformChoice::Xcb;
+        QTest::newRow("Wayland only") << none << none << QByteArray("wayland-0") << QStringList()
+                                      << PlatformChoice::Wayland;
+        QTest::newRow("empty DISPLAY") << none << QByteArray("") << QByteArray("wayland-0") << QStringList()
+                                       << PlatformChoice::Wayland;
+        QTest::newRow("no display") << none << none << none << QStringList() << PlatformChoice::NoDisplay;
+        QTest::newRow("QT_QPA_PLATFORM") << QByteArray("wayland") << QByteArray(":0") << none << QStringList()
+                                         << PlatformChoice::UsersOwn;
+        QTest::newRow("QT_QPA_PLATFORM without a display")
+            << QByteArray("offscreen") << none << none << QStringList() << PlatformChoice::UsersOwn;
+        QTest::newRow("-platform") << none << QByteArray(":0") << QByteArray("wayland-0")
+                                   << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland")}
+                                   << PlatformChoice::UsersOwn;
+        QTest::newRow("--platform after another option")
+            << none << none << none
+            << QStringList{QStringLiteral("-reverse"), QStringLiteral("--platform"), QStringLiteral("xcb")}
+            << PlatformChoice::UsersOwn;
+        QTest::newRow("-platform without its value")
+            << none << QByteArray(":0") << none << QStringList{QStringLiteral("-platform")} << PlatformChoice::Xcb;
+        QTest::newRow("-platformtheme is not -platform")
+            << none << QByteArray(":0") << none << QStringList{QStringLiteral("-platformtheme"), QStringLiteral("gtk3")}
+            << PlatformChoice::Xcb;
+    }
+
+    void platformIsChosenFromTheSession()
+    {
+        QFETCH(QByteArray, qpaPlatform);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QStringList, arguments);
+        QFETCH(PlatformChoice, choice);
+        // A null value is an unset variable, an empty one a variable set empty.
+        const SessionEnvironment environment{qpaPlatform.isNull() ? nullptr : qpaPlatform.constData(),
+                                             display.isNull() ? nullptr : display.constData(),
+                                             waylandDisplay.isNull() ? nullptr : waylandDisplay.constData()};
+        QList<QByteArray> bytes{QByteArrayLiteral("lumiqo")};
+        for (const QString& argument : arguments)
+            bytes << argument.toUtf8();
+        std::vector<const char*> argv;
+        for (const QByteArray& argument : bytes)
+            argv.push_back(argument.constData());
+        QCOMPARE(ChoosePlatform(environment, int(argv.size()), argv.data()), choice);
+    }
+
+    void refusesToStartWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Variables>("variables");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        const Variables noDisplay{{QStringLiteral("DISPLAY"), QString()},
+                                  {QStringLiteral("WAYLAND_DISPLAY"), QString()},
+                                  {QStringLiteral("QT_QPA_PLATFORM"), QString()}};
+        const QString unknown = QStringLiteral("未知选项");
+        const QString cannotOpen = QStringLiteral("无法打开窗口");
+        QTest::newRow("--bogus") << QStringList{QStringLiteral("--bogus")} << Variables() << 2 << unknown;
+        QTest::newRow("-x") << QStringList{QStringLiteral("-x")} << Variables() << 2 << unknown;
+        QTest::newRow("unknown after Qt's own")
+            << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-reverse"),
+                           QStringLiteral("-stylesheet=a.qss"), QStringLiteral("--bogus")}
+            << Variables() << 2 << QStringLiteral("“--bogus”");
+        QTest::newRow("-qmljsdebugger takes no separate value")
+            << QStringList{QStringLiteral("-qmljsdebugger"), QStringLiteral("port:1")} << Variables() << 2
+            << QStringLiteral("“-qmljsdebugger”");
+        QTest::newRow("no display") << QStringList() << noDisplay << 1 << cannotOpen;
+        QTest::newRow("no display for the X platform named")
+            << QStringList()
+            << Variables{{QStringLiteral("DISPLAY"), QString()},
+                         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}
+            << 1 << cannotOpen;
+        QTest::newRow("a Wayland platform that cannot be opened")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland")}
+            << Variables{{QStringLiteral("DISPLAY"), QString()},
+                         {QStringLiteral("QT_QPA_PLATFORM"), QString()},
+                         {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lumiqo-test-no-such-socket")}}
+            << 1 << cannotOpen;
+    }
+
+    void refusesToStartWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Variables, variables);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QProcess lumiqo;
+        lumiqo.setProcessEnvironment(Session(variables));
+        lumiqo.start(Program(), arguments);
+        // A window would keep it running: it ends of itself, and not by a crash.
+        QVERIFY(lumiqo.waitForFinished(30000));
+        QCOMPARE(lumiqo.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(lumiqo.exitCode(), exitCode);
+        QVERIFY(lumiqo.readAllStandardOutput().isEmpty());
+        const QString err = QString::fromUtf8(lumiqo.readAllStandardError());
+        QVERIFY2(err.contains(says), qPrintable(err));
+        // Its own Chinese lines only, none of Qt's.
+        QVERIFY2(!err.contains(QLatin1String("qt.qpa")) && !err.contains(QLatin1String("Qt platform plugin")),
+                 qPrintable(err));
+        if (exitCode == 2)
+            QVERIFY2(err.contains(QStringLiteral("用法：lumiqo")), qPrintable(err));
+    }
+
+    // In a Wayland session with an X display (Xwayland), Lumiqo opens on X
+    // and says nothing, whether Qt's Wayland plugin is installed or not.
+    void opensOnXInAWaylandSession_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("GNOME") << QStringLiteral("GNOME");
+        QTest::newRow("KDE") << QStringLiteral("KDE");
+    }
+
+    void opensOnXInAWaylandSession()
+    {
+        QFETCH(QString, desktop);
+        // A session has its runtime folder; without one Qt would say so.
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        QProcess lumiqo;
+        lumiqo.setProcessEnvironment(
+            Session({{QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()},
+                     {QStringLiteral("QT_QPA_PLATFORM"), QString()},
+                     {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lumiqo-test-no-such-socket")},
+                     {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
+                     {QStringLiteral("XDG_CURRENT_DESKTOP"), desktop},
+                     {QStringLiteral("XDG_SESSION_DESKTOP"), desktop.toLower()}}));
+        lumiqo.start(Program());
+        QVERIFY(lumiqo.waitForStarted());
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(lumiqo.processId())});
+        const bool found = search.waitForFinished(30000) && search.exitCode() == 0;
+        const bool stillRunning = lumiqo.state() == QProcess::Running;
+        lumiqo.terminate();
+        lumiqo.waitForFinished(10000);
+        QVERIFY2(found && stillRunning, "the main window did not appear on the X display");
+        const QString err = QString::fromUtf8(lumiqo.readAllStandardError());
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+    }
+};
+
+LUMIQO_GUI_TEST_MAIN(StartTest)
+#include "StartTest.moc"
