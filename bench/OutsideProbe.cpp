@@ -11,6 +11,13 @@
 //   lumiqo-outside-probe hurried SEARCHES COMMAND [ARGS...]
 //     the same, but "确定" is pressed as soon as the name is typed, before
 //     anything has had time to get ready.
+//   lumiqo-outside-probe pending-keys|pending-again|pending-clear|pending-close 1 COMMAND [ARGS...]
+//     a user faster than the program: "确定" pressed (with Enter) before the
+//     search is ready, and keys, Enter, a click on "清空" or the close box
+//     right after it; at start, and for pending-again right after the main
+//     window has come back from a search. Prints what the screen showed
+//     (searches_shown, box_over_main, exited_ms, maps_of_others); the stand-in's
+//     log tells which searches were asked for (tests/outside/run).
 //   lumiqo-outside-probe clicks RUNS COMMAND [ARGS...]
 //     starts a bare baseline (lumiqo-bare-view --clicks) and times RUNS clicks
 //     on its button, each until its title says the page has loaded again.
@@ -18,6 +25,7 @@
 // Asserts nothing.
 #include "bench/XClient.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +48,7 @@ constexpr double kTimeoutMs = 30000;
 // window's client area starts at (478, 185), the selection window's at
 // (234, 56).
 constexpr int kSearchX = 478 + 468, kSearchY = 185 + 56;
+constexpr int kClearX = 478 + 131, kClearY = 185 + 176;
 constexpr int kChooseX = 234 + 76, kChooseY = 56 + 24;
 const std::string kMainTitle = "Lumiqo 可免费添加QQ背景音乐";
 const std::string kListShown = "请选择歌曲";
@@ -156,6 +166,9 @@ public:
     int titleChanges_ = 0;
     double longestNothingMs_ = 0;
 
+    const std::set<xcb_window_t>& Mapped() const { return mapped_; }
+    bool IsMapped(xcb_window_t window) const { return mapped_.count(window) > 0; }
+
 private:
     bool IsOurs(pid_t pid) const { return pid != 0 && (pid == pid_ || ParentOf(pid) == pid_); }
 
@@ -251,6 +264,93 @@ int Road(XClient& x, pid_t pid, int searches, bool hurried)
     return 0;
 }
 
+// The keys of a hurried user: each step one xdotool command ("type abc",
+// "key Return"), run one after the other with no pause between them.
+void Hurry(std::initializer_list<const char*> steps)
+{
+    for (const char* step : steps) {
+        const std::string command = std::string("xdotool ") + step;
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "%s failed\n", command.c_str());
+    }
+}
+
+int Pending(XClient& x, pid_t pid, const std::string& which)
+{
+    Watcher watcher(x, pid);
+    if (!watcher.Until([&] { return watcher.main_ != 0; })) {
+        std::fprintf(stderr, "the main window did not appear\n");
+        return 1;
+    }
+    Idle(watcher, 300);
+    int shown = 0;
+    const auto listShown = [&](int changes) {
+        if (!watcher.Until([&] { return watcher.titleChanges_ > changes && watcher.lastTitle_ == kListShown; }))
+            return false;
+        ++shown;
+        return true;
+    };
+    if (which == "pending-again") {
+        // One search, the window closed, and the next typed at once.
+        x.Click(kSearchX - 200, kSearchY);
+        Keys("type", "ab");
+        Idle(watcher, 1500);
+        const int changes = watcher.titleChanges_;
+        x.Click(kSearchX, kSearchY);
+        if (!listShown(changes))
+            return 1;
+        const double mainMapped = watcher.mainMappedAt_;
+        for (const xcb_window_t window : watcher.Mapped())
+            if (window != watcher.main_)
+                x.Close(window);
+        if (!watcher.Until([&] { return watcher.mainMappedAt_ > mainMapped; })) {
+            std::fprintf(stderr, "the main window did not come back\n");
+            return 1;
+        }
+        // A quick user's reaction, well within the time the next search
+        // takes to get ready.
+        Idle(watcher, 200);
+    }
+    watcher.otherMaps_ = 0;
+    const int changes = watcher.titleChanges_;
+    x.Click(kSearchX - 200, kSearchY);  // empties the name box
+    if (which == "pending-close") {
+        Hurry({"type --delay 20 abc", "key Return"});
+        const double closed = NowMs();
+        x.Close(watcher.main_);
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0 && NowMs() - closed < kTimeoutMs)
+            Idle(watcher, 20);
+        std::printf("exited_ms %.1f\nmaps_of_others %d\n", NowMs() - closed, watcher.otherMaps_);
+        return 0;
+    }
+    if (which == "pending-clear") {
+        Hurry({"type --delay 20 abc", "key Return"});
+        x.Click(kClearX, kClearY);
+        // The box shows while the main window does, before any other window.
+        bool boxOverMain = false;
+        watcher.Until([&] {
+            for (const xcb_window_t window : watcher.Mapped())
+                if (x.Title(window) == "警告")
+                    boxOverMain = watcher.IsMapped(watcher.main_) && watcher.otherMaps_ == 1;
+            return boxOverMain;
+        });
+        Idle(watcher, 1500);
+        Keys("key", "n");
+        std::printf("box_over_main %d\n", boxOverMain ? 1 : 0);
+    } else {
+        if (which == "pending-again")
+            Hurry({"type --delay 20 xy", "key Return", "sleep 0.03", "type z", "key Return"});
+        else
+            Hurry({"type --delay 20 abc", "key Return", "sleep 0.03", "type d", "key Return"});
+    }
+    if (!listShown(changes))
+        return 1;
+    Idle(watcher, 1000);
+    std::printf("searches_shown %d\n", shown);
+    return 0;
+}
+
 int Clicks(XClient& x, pid_t pid, int runs)
 {
     Watcher watcher(x, pid);
@@ -280,8 +380,8 @@ int Clicks(XClient& x, pid_t pid, int runs)
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 4 || (mode != "road" && mode != "hurried" && mode != "clicks")) {
-        std::fprintf(stderr, "usage: lumiqo-outside-probe road|hurried|clicks COUNT COMMAND [ARGS...]\n");
+    if (argc < 4 || (mode != "road" && mode != "hurried" && mode != "clicks" && mode.rfind("pending-", 0) != 0)) {
+        std::fprintf(stderr, "usage: lumiqo-outside-probe road|hurried|clicks|pending-CASE COUNT COMMAND [ARGS...]\n");
         return 2;
     }
     XClient x;
@@ -295,7 +395,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const int count = std::atoi(argv[2]);
-    const int code = mode == "clicks" ? Clicks(x, pid, count) : Road(x, pid, count, mode == "hurried");
+    const int code = mode == "clicks"                 ? Clicks(x, pid, count)
+                     : mode.rfind("pending-", 0) == 0 ? Pending(x, pid, mode)
+                                                      : Road(x, pid, count, mode == "hurried");
     lumiqo::bench::Stop(pid);
     return code;
 }

@@ -34,6 +34,8 @@ public:
     // A real click of the left button at a point of the screen, as the X
     // server delivers a user's.
     void Click(int x, int y);
+    // Asks a window to close, as its close box does (WM_DELETE_WINDOW).
+    void Close(xcb_window_t window);
 
 private:
     xcb_connection_t* x_ = nullptr;

@@ -34,7 +34,7 @@ SearchIntent::Steps SearchReadiness::IntentSteps()
 
 void SearchReadiness::Hurry()
 {
-    qCDebug(lcReadiness) << "a search waits in" << state_;
+    qCDebug(lcReadiness) << "a search waits in" << Derive();
     hurry_ = true;
     if (!spareWait_.isActive() && !buildWithoutPage_)
         spareWait_.start(kSparePageWaitMs);
