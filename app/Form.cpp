@@ -39,6 +39,40 @@ void Form::DetachHandlers()
         QObject::disconnect(control, nullptr, this, nullptr);
 }
 
+void Form::ReattachHandlers()
+{
+    if (!unloaded_)
+        return;
+    unloaded_ = false;
+    AttachHandlers();
+}
+
+bool Form::BeginRecycle()
+{
+    recycling_ = true;
+    if (!Recycle()) {
+        recycling_ = false;
+        return false;
+    }
+    return true;
+}
+
+void Form::RecycleDone()
+{
+    if (!recycling_)
+        return;
+    recycling_ = false;
+    emit Ready();
+}
+
+void Form::RecycleFailed()
+{
+    if (!recycling_)
+        return;
+    recycling_ = false;
+    emit NotRecycled();
+}
+
 void Form::RenderOffScreen()
 {
     renderingOffScreen_ = true;
@@ -52,7 +86,7 @@ void Form::RenderOffScreen()
             if (!renderingOffScreen_)
                 return;
             EndRenderOffScreen();
-            emit RenderedOffScreen();
+            emit Ready();
         },
         Qt::QueuedConnection);
 }

@@ -41,6 +41,15 @@ public:
     // a control still raises before it is destroyed can reach a handler.
     void DetachHandlers();
     bool IsUnloaded() const { return unloaded_; }
+    // Connects the controls to their handlers again, for a window kept from
+    // its last load (Recycle) and loaded anew.
+    void ReattachHandlers();
+
+    // An unloaded window kept, hidden, for its next load instead of being
+    // destroyed: reset to exactly what a freshly built one shows. Returns
+    // false when it cannot be (it is destroyed then); the reset may end
+    // later, from the event loop (Ready).
+    bool BeginRecycle();
 
     // Shows the window once without putting it on the screen, so that its
     // first real show finds its rendering set up (an embedded browser view's
@@ -49,12 +58,26 @@ public:
     // once by EndRenderOffScreen when it is wanted before that.
     void RenderOffScreen();
     void EndRenderOffScreen();
-    bool IsRenderingOffScreen() const { return renderingOffScreen_; }
+    // Rendering off-screen, or being reset for its next load.
+    bool IsGettingReady() const { return renderingOffScreen_ || recycling_; }
 
 signals:
-    void RenderedOffScreen();
+    // Done getting ready: rendered off-screen, or reset.
+    void Ready();
+    // Kept for its next load, it could not be reset after all.
+    void NotRecycled();
 
 protected:
+    // Connects the controls to the handlers; a window that is kept from one
+    // load to the next does it here, once built and again when reused.
+    virtual void AttachHandlers() {}
+    // Resets the window for its next load (see BeginRecycle); a window that
+    // can be kept overrides it and calls RecycleDone once the reset ends.
+    virtual bool Recycle() { return false; }
+    void RecycleDone();
+    // The reset could not be finished: the window is destroyed instead.
+    void RecycleFailed();
+
     // Keyboard habits a window may ask for: Enter, as Space, presses the
     // button that has the focus; Escape closes the window.
     void PressButtonsOnEnter();
@@ -68,6 +91,7 @@ private:
     FormClass formClass_;
     bool unloaded_ = false;
     bool renderingOffScreen_ = false;
+    bool recycling_ = false;
 };
 
 }  // namespace lumiqo

@@ -31,6 +31,7 @@ Form* FormSlot::Load()
         window_ = prepared_;
         prepared_.clear();
         window_->EndRenderOffScreen();
+        window_->ReattachHandlers();
     } else {
         if (!factory_)
             RaiseFailure(kCannotCreateWindow, QStringLiteral("无法创建窗口"));
@@ -44,7 +45,7 @@ void FormSlot::Prepare()
 {
     if (window_ || prepared_ || !factory_)
         return;
-    prepared_ = factory_();
+    WindowRegistry::Instance().KeepPrepared(*this, factory_());
     prepared_->RenderOffScreen();
 }
 
@@ -130,8 +131,38 @@ void WindowRegistry::TearDown(Form* window)
 {
     // A modal loop running now may have been entered from this window's own
     // handlers, or show a box over it: the window waits for the loop to end.
-    if (!InModalLoop())
-        window->deleteLater();
+    if (InModalLoop())
+        return;
+    retiring_.removeAll(window);
+    FormSlot& slot = slots_[static_cast<std::size_t>(window->Class())];
+    // Kept for the next load when it can be reset to what a new one shows:
+    // its native window, view and page need not be made again.
+    if (!slot.window_ && !slot.prepared_ && window->BeginRecycle()) {
+        KeepPrepared(slot, window);
+        return;
+    }
+    window->deleteLater();
+}
+
+void WindowRegistry::KeepPrepared(FormSlot& slot, Form* window)
+{
+    slot.prepared_ = window;
+    connect(
+        window, &Form::Ready, this, [this, window] { emit WindowPrepared(window->Class()); }, Qt::SingleShotConnection);
+    connect(
+        window, &Form::NotRecycled, this,
+        [this, &slot, window] {
+            // Taken by a load meanwhile, it is in use: its next page is on its way.
+            if (slot.prepared_ != window)
+                return;
+            slot.prepared_.clear();
+            window->deleteLater();
+            emit WindowPrepared(window->Class());
+        },
+        Qt::SingleShotConnection);
+    // Those waiting for a window learn that one is on its way.
+    QMetaObject::invokeMethod(
+        this, [this, formClass = window->Class()] { emit WindowPrepared(formClass); }, Qt::QueuedConnection);
 }
 
 void WindowRegistry::LeaveModalLoop()

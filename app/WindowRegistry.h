@@ -31,8 +31,9 @@ public:
     // or one is prepared.
     void Prepare();
     bool IsPrepared() const { return !prepared_.isNull(); }
-    // Prepared, and done rendering off-screen: showing it maps it at once.
-    bool IsPreparedAndRendered() const { return prepared_ && !prepared_->IsRenderingOffScreen(); }
+    // Prepared and done getting ready (rendered off-screen, or reset when it
+    // was kept from its last load): showing it maps it at once.
+    bool IsPreparedAndRendered() const { return prepared_ && !prepared_->IsGettingReady(); }
     // The window built ahead of need, or nullptr.
     Form* PreparedWindow() const { return prepared_; }
     // Loads if need be, makes the window visible and brings it to the front.
@@ -40,6 +41,8 @@ public:
     // Makes a loaded window invisible; it keeps its controls and their contents.
     void Hide();
     // Runs Form_Unload, destroys the window and returns to the created state.
+    // A window that can be reset to what a new one shows (Form::Recycle) is
+    // kept instead, hidden, as the prepared window of the next load.
     void Unload();
 
 private:
@@ -78,6 +81,8 @@ signals:
     void AllUnloaded();
     // The last nested modal loop has returned; raised from the event loop.
     void ModalLoopsEnded();
+    // A prepared window is done getting ready.
+    void WindowPrepared(lumiqo::FormClass formClass);
 
 private:
     friend class FormSlot;
@@ -87,8 +92,10 @@ private:
     void EnterModalLoop() { ++modalLoops_; }
     void LeaveModalLoop();
     bool InModalLoop() const { return modalLoops_ > 0; }
-    // Destroys an unloaded window now, or once no modal loop runs.
+    // Destroys an unloaded window, or keeps it for its next load, now or once
+    // no modal loop runs.
     void TearDown(Form* window);
+    void KeepPrepared(FormSlot& slot, Form* window);
 
     std::array<FormSlot, kFormClassCount> slots_;
     // Unloaded windows, hidden, waiting to be torn down.

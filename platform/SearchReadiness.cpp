@@ -17,6 +17,9 @@ SearchReadiness::SearchReadiness(QObject* parent) : QObject(parent)
         Update();
     });
     OnBrowserEngineProgress(this, [this] { Update(); });
+    // A window built ahead, or kept from the last search, is done getting
+    // ready; or one has just been kept and starts its reset.
+    connect(&WindowRegistry::Instance(), &WindowRegistry::WindowPrepared, this, &SearchReadiness::Update);
     state_ = Derive();
 }
 
@@ -77,8 +80,6 @@ void SearchReadiness::BuildWindow()
         return;
     qCDebug(lcReadiness) << "building the next selection window";
     WindowRegistry::Reach(FormClass::Form2).Prepare();
-    if (Form* window = WindowRegistry::Peek(FormClass::Form2).PreparedWindow())
-        connect(window, &Form::RenderedOffScreen, this, &SearchReadiness::Update, Qt::UniqueConnection);
     Update();
 }
 

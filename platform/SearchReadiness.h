@@ -31,11 +31,14 @@ namespace lumiqo {
 //   PageReady   a spare page waits.
 //               A quiet moment with the main window shown, or a waiting
 //               search: the next selection window is built, Rendering.
-//   Rendering   the window renders once off-screen, from the event loop.
-//               It has: Ready.
-//   Ready       the window waits; "确定" shows it at once. A search takes
-//               it, and the engine's next spare page starts the climb again
-//               from PageComing.
+//   Rendering   the window renders once off-screen, from the event loop; or
+//               the window of the last search, kept when it unloaded, is
+//               reset to what a new one shows (its page back to a blank one).
+//               Done: Ready.
+//   Ready       the window waits; "确定" shows it at once. A search takes it;
+//               when it unloads it is kept and reset (Rendering again), or, if
+//               it cannot be, destroyed, and the engine's next spare page
+//               starts the climb again from PageComing.
 //   Failed      the module could not be loaded: a search goes ahead, and the
 //               window it builds reports the failure.
 //

@@ -29,6 +29,12 @@ public:
     virtual bool HasBody() const = 0;
     virtual QString BodyText() const = 0;
 
+    // Back to what a new pane shows, for a window kept for its next load:
+    // no document, no address, no history; nothing it raises meanwhile is a
+    // pane event. Returns false when the pane cannot be reset (its page has
+    // no renderer); ResetDone follows, from the event loop, otherwise.
+    virtual bool Reset() = 0;
+
     // Geometry in twips, within the window.
     float Left() const;
     float Top() const;
@@ -49,6 +55,9 @@ signals:
     void NewWindow2(bool* cancel, const QString& href);
     // A document finished loading; HasBody and BodyText describe it.
     void DocumentComplete();
+    // A Reset has ended: the pane is as new, or, when `reset` is false, it
+    // could not be made so.
+    void ResetDone(bool reset);
 };
 
 }  // namespace lumiqo

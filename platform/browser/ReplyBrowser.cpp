@@ -96,6 +96,17 @@ void ReplyBrowser::Navigate(const QString& address)
 
 void ReplyBrowser::Stop() { Abort(); }
 
+bool ReplyBrowser::Reset()
+{
+    Abort();
+    location_.clear();
+    hasBody_ = false;
+    bodyText_.clear();
+    QMetaObject::invokeMethod(
+        this, [this] { emit ResetDone(true); }, Qt::QueuedConnection);
+    return true;
+}
+
 void ReplyBrowser::hideEvent(QHideEvent* event)
 {
     // Its window has gone (an unloaded window is hidden at once and destroyed

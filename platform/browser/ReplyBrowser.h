@@ -36,6 +36,7 @@ public:
     QString LocationURL() const override;
     bool HasBody() const override { return hasBody_; }
     QString BodyText() const override { return bodyText_; }
+    bool Reset() override;
 
     // A served reply as a document: its text, decoded as a browser decodes
     // it. Text that is not valid in its encoding leaves the document empty.

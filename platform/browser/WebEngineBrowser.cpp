@@ -1,5 +1,6 @@
 #include "platform/browser/WebEngineBrowser.h"
 
+#include "platform/SearchReadiness.h"
 #include "platform/browser/ServicePage.h"
 #include "platform/browser/ServiceView.h"
 #include "platform/browser/SparePage.h"
@@ -13,6 +14,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 
+#include <memory>
 #include <utility>
 
 namespace lumiqo {
@@ -22,6 +24,9 @@ namespace {
 // numbers them: forward and back.
 constexpr int kCommandNavigateForward = 1;
 constexpr int kCommandNavigateBack = 2;
+
+// How often a reset asks for the blank page before it gives up.
+constexpr int kResetTries = 3;
 
 // Reads the shown document once it has loaded. A reply served as XML is shown
 // by Chromium's XML viewer, which rewrites the page (older engines keep the
@@ -71,6 +76,51 @@ WebEngineBrowser::~WebEngineBrowser()
     delete view_;
     // The next search gets its page ready while nobody waits for it.
     QTimer::singleShot(0, qApp, &PrepareSparePage);
+}
+
+bool WebEngineBrowser::Reset()
+{
+    QWebEnginePage* page = view_->page();
+    // A page whose renderer has gone would start a new one, as a new pane's
+    // page does; a new pane is as cheap then.
+    if (closing_ || page->renderProcessPid() <= 0)
+        return false;
+    // As before the first navigation: the pane reports nothing, shows no
+    // address, and its history starts again with its next page.
+    pendingAddress_.clear();
+    navigated_ = false;
+    historyStarted_ = false;
+    hasBody_ = false;
+    bodyText_.clear();
+    canGoBack_ = canGoForward_ = false;
+    errorPageComing_ = false;
+    page->setZoomFactor(1.0);
+    QObject::disconnect(resetting_);
+    const QUrl blank(QStringLiteral("about:blank"));
+    // A load under way may still finish in place of the blank page: the
+    // blank page is asked for again, a few times.
+    auto tries = std::make_shared<int>(0);
+    resetting_ = connect(page, &QWebEnginePage::loadFinished, this, [this, blank, tries] {
+        if (navigated_)
+            return;
+        auto* servicePage = static_cast<ServicePage*>(view_->page());
+        if (servicePage->url() != blank) {
+            if (++*tries < kResetTries) {
+                servicePage->Navigate(blank);
+                return;
+            }
+            qCDebug(lcReadiness) << "the list's page could not be reset";
+            QObject::disconnect(resetting_);
+            emit ResetDone(false);
+            return;
+        }
+        QObject::disconnect(resetting_);
+        view_->history()->clear();
+        emit ResetDone(true);
+    });
+    page->triggerAction(QWebEnginePage::Stop);
+    static_cast<ServicePage*>(page)->Navigate(blank);
+    return true;
 }
 
 void WebEngineBrowser::Navigate(const QString& address)

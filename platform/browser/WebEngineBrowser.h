@@ -25,6 +25,7 @@ public:
     QString LocationURL() const override;
     bool HasBody() const override { return hasBody_; }
     QString BodyText() const override { return bodyText_; }
+    bool Reset() override;
 
     QWebEngineView* View() const { return view_; }
 
@@ -49,6 +50,7 @@ private:
     bool canGoForward_ = false;
     bool historyStarted_ = false;
     bool errorPageComing_ = false;  // the last load failed, and its error page follows
+    QMetaObject::Connection resetting_;
 };
 
 }  // namespace lumiqo

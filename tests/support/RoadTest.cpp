@@ -59,6 +59,11 @@ void RoadTest::StartAtTheMainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(MainWindow()));
 }
 
+bool Unloaded(const QPointer<Form2>& window)
+{
+    return window.isNull() || (window->IsUnloaded() && !window->isVisible() && !forms::Form2().IsLoaded());
+}
+
 QString RoadTest::Link(int songId) const
 {
     return QStringLiteral("http://%1/resource/%2").arg(service_.HostPort(), StandinService::Mp3PathFor(songId));

@@ -3,6 +3,7 @@
 #include "tools/standin/StandinService.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace lumiqo {
@@ -19,6 +20,9 @@ constexpr int kLoadTimeout = 30000;
 Form1* MainWindow();
 // The loaded selection window, or nullptr; never loads one.
 Form2* SelectionWindow();
+// Whether a selection window has gone with its unload: destroyed, or kept
+// hidden, cut off from its handlers, for the next search.
+bool Unloaded(const QPointer<Form2>& window);
 // Clicks an element of the page in the pane with a real mouse click.
 bool ClickElement(WebBrowser* browser, const QString& elementId);
 

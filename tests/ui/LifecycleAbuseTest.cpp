@@ -61,10 +61,9 @@ private:
 // the spare page dropped.
 void DropReadiness()
 {
-    if (forms::Form2().IsPrepared()) {
-        forms::Form2().Show();
-        forms::Form2().Unload();
-    }
+    // The window kept or built ahead is destroyed; its page with it.
+    QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPrepared(), kLoadTimeout);
+    delete WindowRegistry::Peek(FormClass::Form2).PreparedWindow();
     delete TakeSparePage();
     QVERIFY(!forms::Form2().IsPrepared());
     QVERIFY(!SparePageReady());
@@ -129,7 +128,7 @@ private slots:
         QTest::mouseClick(form2->Command1, Qt::LeftButton);  // disabled: nothing
         QVERIFY(ClickElement(form2->wb1, QStringLiteral("listen-%1").arg(StandinService::kSong)));
         QTRY_COMPARE_WITH_TIMEOUT(boxes, 1, kLoadTimeout);
-        QTRY_VERIFY(form2.isNull());
+        QTRY_VERIFY(Unloaded(form2));
         QVERIFY(!forms::Form2().IsLoaded());
         QVERIFY(MainWindow()->isVisible());
         QCOMPARE(VisibleTopLevels(), 1);
@@ -162,7 +161,7 @@ private slots:
         QVERIFY(ClickElement(form2->wb1, QStringLiteral("listen-%1").arg(StandinService::kSong)));
         QTRY_COMPARE_WITH_TIMEOUT(answered, 1, kLoadTimeout);
         QVERIFY(unloadedUnderTheBox);
-        QTRY_VERIFY(form2.isNull());
+        QTRY_VERIFY(Unloaded(form2));
         QVERIFY(MainWindow()->isVisible());
         QCOMPARE(MainWindow()->Text2->text(), Link(StandinService::kSong));
         QCOMPARE(VisibleTopLevels(), 1);
@@ -212,12 +211,12 @@ private slots:
         MainWindow()->Text1->setText(QStringLiteral("晴天"));
         QTest::mouseClick(MainWindow()->Command1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("key=%E6%99%B4%E5%A4%A9")),
+        QTRY_VERIFY_WITH_TIMEOUT(!service_.Requests().filter(QStringLiteral("key=%E6%99%B4%E5%A4%A9")).isEmpty(),
                                  kLoadTimeout);
         QPointer<Form2> form2 = SelectionWindow();
         QVERIFY(form2);
         form2->close();
-        QTRY_VERIFY(form2.isNull());
+        QTRY_VERIFY(Unloaded(form2));
         // The list would have arrived by now; it must reach nothing.
         QTest::qWait(2000);
         QVERIFY(MainWindow()->isVisible());
@@ -264,7 +263,7 @@ private slots:
         QTRY_VERIFY(form2->Command1->isEnabled());
         for (int i = 0; i < 20 && form2; ++i)
             QTest::mouseClick(form2->Command1, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(form2.isNull(), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(Unloaded(form2), kLoadTimeout);
         QVERIFY(MainWindow()->isVisible());
         QCOMPARE(MainWindow()->Text2->text(), Link(StandinService::kSong));
         QCOMPARE(VisibleTopLevels(), 1);

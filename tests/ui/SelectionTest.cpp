@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -115,7 +116,7 @@ private slots:
         QCOMPARE(form1->Text2->text(), Link(StandinService::kSong));
         QCOMPARE(form1->Text1->text(), name);
         QCOMPARE(forms::Form2().State(), FormState::Created);
-        QTRY_VERIFY(form2.isNull());
+        QTRY_VERIFY(Unloaded(form2));
         QCOMPARE(shared::Mp3Dl, service_.HostPort());
         QCOMPARE(shared::Mp3Path, StandinService::Mp3PathFor(StandinService::kSong));
         test::SaveScreenshot(form1, QStringLiteral("main-window-with-link"));
@@ -223,7 +224,7 @@ private slots:
         OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
         QPointer<Form2> first = SelectionWindow();
         first->close();
-        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY(Unloaded(first));
         const QString previous = shared::SearchUrl;
         Search(QStringLiteral("第二首"));
         QVERIFY(SelectionWindow() != nullptr);
@@ -252,6 +253,59 @@ private slots:
         QCOMPARE(SelectionWindow()->geometry(), QRect(234, 56, 796, 580));
     }
 
+    // The window of a search, kept when it unloads, shows the next search
+    // exactly what a newly built one would: property by property, and with
+    // no way back to the search before.
+    void keptWindowIsAsNew()
+    {
+        Search(QStringLiteral("第一首"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        QPointer<Form2> used = SelectionWindow();
+        QTRY_VERIFY(used->Command1->isEnabled());
+        auto* usedPane = static_cast<WebEngineBrowser*>(used->wb1);
+        usedPane->View()->page()->setZoomFactor(1.5);
+        used->showMaximized();
+        used->wb1->setFocus();
+        used->close();
+        QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPreparedAndRendered(), kLoadTimeout);
+        auto* kept = static_cast<Form2*>(WindowRegistry::Peek(FormClass::Form2).PreparedWindow());
+        QCOMPARE(kept, used.data());
+
+        Form2 fresh;
+        const auto pane = [](Form2* window) { return static_cast<WebEngineBrowser*>(window->wb1)->View(); };
+        QCOMPARE(kept->geometry(), fresh.geometry());
+        QCOMPARE(kept->windowState(), fresh.windowState());
+        QCOMPARE(kept->windowTitle(), fresh.windowTitle());
+        QCOMPARE(kept->isVisible(), fresh.isVisible());
+        QCOMPARE(kept->Command1->isEnabled(), fresh.Command1->isEnabled());
+        QCOMPARE(kept->Command2->isEnabled(), fresh.Command2->isEnabled());
+        QCOMPARE(kept->focusWidget()->objectName(), fresh.focusWidget()->objectName());
+        QCOMPARE(kept->wb1->LocationURL(), fresh.wb1->LocationURL());
+        QCOMPARE(kept->wb1->HasBody(), fresh.wb1->HasBody());
+        QCOMPARE(kept->wb1->BodyText(), fresh.wb1->BodyText());
+        QCOMPARE(kept->wb2->LocationURL(), fresh.wb2->LocationURL());
+        QCOMPARE(kept->wb2->HasBody(), fresh.wb2->HasBody());
+        QCOMPARE(pane(kept)->history()->canGoBack(), false);
+        QCOMPARE(pane(kept)->history()->canGoForward(), false);
+        QCOMPARE(pane(kept)->page()->zoomFactor(), pane(&fresh)->page()->zoomFactor());
+        QCOMPARE(pane(kept)->url(), QUrl(QStringLiteral("about:blank")));
+        for (QWidget* control : fresh.findChildren<QWidget*>()) {
+            if (control->objectName().isEmpty())
+                continue;
+            auto* same = kept->findChild<QWidget*>(control->objectName());
+            QVERIFY2(same, qPrintable(control->objectName()));
+            QCOMPARE(same->geometry(), control->geometry());
+            QCOMPARE(same->accessibleName(), control->accessibleName());
+            QCOMPARE(same->isEnabled(), control->isEnabled());
+        }
+
+        Search(QStringLiteral("第二首"));
+        QCOMPARE(SelectionWindow(), kept);
+        QCOMPARE(SelectionWindow()->geometry(), QRect(234, 56, 796, 580));
+        QVERIFY(!pane(kept)->history()->canGoBack());
+        QVERIFY(!SelectionWindow()->Command1->isEnabled());
+    }
+
     void closedWhileTheReplyIsLoading()
     {
         MainWindow()->Text2->setText(QStringLiteral("untouched"));
@@ -263,7 +317,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1006")), kLoadTimeout);
         QPointer<Form2> form2 = SelectionWindow();
         form2->close();
-        QTRY_VERIFY(form2.isNull());
+        QTRY_VERIFY(Unloaded(form2));
         // The reply would have arrived by now; it must reach nothing.
         QTest::qWait(1500);
         service_.SetPlayerDelay(0);

@@ -23,13 +23,19 @@ namespace {
 bool IsListeningPage(const QString& address) { return lumiqo::IsListeningPage(address.toStdU16String()); }
 bool IsSongPage(const QString& address) { return lumiqo::IsSongPage(address.toStdU16String()); }
 
+// Where the window opens, and its size.
+QRect Placement() { return TwipsRect(3510, 840, 11940, 8700); }
+// Where the list's pane stands until the window is first shown and its
+// resize handler places it.
+constexpr int kListLeft = 0, kListTop = 720, kListWidth = 5175, kListHeight = 4815;
+
 }  // namespace
 
 Form2::Form2() : Form(FormClass::Form2)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("歌曲选择页面"));
-    setGeometry(TwipsRect(3510, 840, 11940, 8700));
+    setGeometry(Placement());
 
     // Back to front, so that each control lies in front of those before it.
     Label1 = Place(new FittedLabel(QStringLiteral("点击下方歌曲名 请勿点击试听 。 进入后如听见音乐 则点击选择完毕 "
@@ -42,7 +48,8 @@ Form2::Form2() : Form(FormClass::Form2)
     Command1->setEnabled(false);
     Command2 = Place(new QPushButton(QStringLiteral("返回列表重新选择"), this), QStringLiteral("Command2"), 2400, 120,
                      1815, 495);
-    wb1 = Place(CreateBrowserPane(PaneKind::Page, this), QStringLiteral("wb1"), 0, 720, 5175, 4815);
+    wb1 = Place(CreateBrowserPane(PaneKind::Page, this), QStringLiteral("wb1"), kListLeft, kListTop, kListWidth,
+                kListHeight);
     // The reply is read as served, so its pane needs no engine page of its own.
     wb2 = Place(CreateBrowserPane(PaneKind::Reply, this), QStringLiteral("wb2"), 11760, 120, 30, 30);
 
@@ -59,6 +66,11 @@ Form2::Form2() : Form(FormClass::Form2)
     // needs, so that showing it maps it once; a window built ahead of need
     // then only has to be shown.
     create();
+    AttachHandlers();
+}
+
+void Form2::AttachHandlers()
+{
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
     connect(wb1, &WebBrowser::StatusTextChange, this, &Form2::wb1_StatusTextChange);
@@ -66,6 +78,28 @@ Form2::Form2() : Form(FormClass::Form2)
     connect(wb1, &WebBrowser::NewWindow2, this, &Form2::wb1_NewWindow2);
     connect(wb1, &WebBrowser::DocumentComplete, this, &Form2::wb1_DocumentComplete);
     connect(wb2, &WebBrowser::DocumentComplete, this, &Form2::wb2_DocumentComplete);
+}
+
+// Kept for the next search when its panes can be reset: a new window, view
+// and page would each be made and drawn again. Everything else goes back to
+// what the constructor builds.
+bool Form2::Recycle()
+{
+    if (!wb1->Reset() || !wb2->Reset())
+        return false;
+    setWindowState(Qt::WindowNoState);
+    setGeometry(Placement());
+    wb1->setGeometry(TwipsRect(kListLeft, kListTop, kListWidth, kListHeight));
+    // As for a new window, the resize handler places the list's pane when
+    // the window is shown, whether its size changed or not.
+    setAttribute(Qt::WA_PendingResizeEvent);
+    setWindowTitle(QStringLiteral("歌曲选择页面"));
+    Command1->setEnabled(false);
+    Command2->setFocus();
+    connect(
+        wb1, &WebBrowser::ResetDone, this, [this](bool reset) { reset ? RecycleDone() : RecycleFailed(); },
+        Qt::SingleShotConnection);
+    return true;
 }
 
 void Form2::Form_Load() { wb1->Navigate2(shared::SearchUrl); }

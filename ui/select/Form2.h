@@ -28,6 +28,8 @@ public:
     QLabel* Label1;
 
 protected:
+    void AttachHandlers() override;
+    bool Recycle() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
