@@ -129,7 +129,8 @@ private:
     {
         MainWindow()->Text1->setText(name);
         QTest::mouseClick(MainWindow()->Command1, Qt::LeftButton);
-        QVERIFY(SelectionWindow());
+        // The search goes ahead at once, or as soon as it is ready.
+        QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
         QVERIFY(QTest::qWaitForWindowExposed(SelectionWindow()));
     }
 
