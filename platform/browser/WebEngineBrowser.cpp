@@ -73,7 +73,16 @@ WebEngineBrowser::~WebEngineBrowser()
     // The view calls pending script callbacks while it is destroyed; they must
     // find this pane closing, not half gone.
     closing_ = true;
-    delete view_;
+    auto* page = static_cast<ServicePage*>(view_->page());
+    if (page->InDialog()) {
+        // The page's dialog loop is on the stack below: the page, and the view
+        // it belongs to, go once the dialog has returned to the engine.
+        view_->setParent(nullptr);
+        connect(page, &ServicePage::DialogClosed, view_, &QObject::deleteLater);
+        page->CloseDialog();
+    } else {
+        delete view_;
+    }
     // The next search gets its page ready while nobody waits for it.
     QTimer::singleShot(0, qApp, &PrepareSparePage);
 }
@@ -235,7 +244,10 @@ void WebEngineBrowser::OnNewWindowRequested(QWebEngineNewWindowRequest& request)
         return;
     // Not opening the request in a page of ours means no window is created.
     const QUrl requested = request.requestedUrl();
-    const QString href = requested.isEmpty() ? QString() : requested.toString(QUrl::FullyEncoded);
+    // A window of a page's own making (data:) is opened nowhere, as browsers
+    // refuse a page that sends a whole window there.
+    const bool nowhere = requested.isEmpty() || requested.scheme() == QLatin1String("data");
+    const QString href = nowhere ? QString() : requested.toString(QUrl::FullyEncoded);
     QMetaObject::invokeMethod(
         this,
         [this, href] {

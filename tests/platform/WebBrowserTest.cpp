@@ -1,6 +1,7 @@
 // The browser pane over the real web engine, against the stand-in service on
 // loopback: status texts, document snapshots of tagged replies, new windows,
 // and lifetimes that end while the engine is still busy.
+#include "platform/browser/ErrorPage.h"
 #include "platform/browser/SparePage.h"
 #include "platform/browser/WebEngineBrowser.h"
 #include "tests/support/GuiTest.h"
@@ -163,6 +164,14 @@ private slots:
         test::SaveScreenshot(window_.get(), QStringLiteral("browser-error-page"));
     }
 
+    // A network error Lumiqo does not name is told with its host and code,
+    // each in its own place.
+    void errorPageOfAnUnnamedErrorNamesHostAndCode()
+    {
+        const QString page = LoadFailedPage(QUrl(QStringLiteral("http://music.example/list")), -321);
+        QVERIFY2(page.contains(QStringLiteral("music.example 的网页无法加载（错误代码 -321）。")), qPrintable(page));
+    }
+
     void scriptDialogsSpeakChineseAndNameTheHost_data()
     {
         QTest::addColumn<QString>("script");
@@ -187,8 +196,14 @@ private slots:
         QStringList seenButtons;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog || !dialog->isVisible() || !seenTitle.isEmpty())
+            // Not modal: the window it belongs to stays usable.
+            QCOMPARE(QApplication::activeModalWidget(), nullptr);
+            QWidget* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == QStringLiteral("PageDialog") && window->isVisible())
+                    dialog = window;
+            }
+            if (!dialog || !seenTitle.isEmpty())
                 return;
             seenTitle = dialog->windowTitle();
             for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())

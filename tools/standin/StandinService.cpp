@@ -171,6 +171,8 @@ StandinService::Reply StandinService::SearchPage(const QString& key) const
                        .arg(key.toHtmlEscaped(), list);
     if (searchPadding_ > 0)
         body += QStringLiteral("<p id=\"filler\">%1</p>").arg(QString(searchPadding_, QLatin1Char('x')));
+    if (!listScript_.isEmpty())
+        body += QStringLiteral("<script>%1</script>").arg(listScript_);
     return {200, kHtmlType, Html(QStringLiteral("搜索结果"), body)};
 }
 

@@ -88,6 +88,9 @@ public:
     // player endpoint answers only requests that carry it; an accepted reply
     // sets a cookie of its own. Without the session it answers with no fields.
     void SetSessionRequired(bool required) { sessionRequired_ = required; }
+    // A hostile result list: it runs this script (dialogs in a loop, a busy
+    // loop, windows of its own making), until it is given an empty one.
+    void SetListScript(const QString& script) { listScript_ = script; }
     // Serves this reply at this path, before anything else the service has.
     void SetPage(const QString& path, const Reply& reply) { pages_.insert(path, reply); }
 
@@ -117,6 +120,7 @@ private:
     int playerDelay_ = 0;
     int searchDelay_ = 0;
     int searchPadding_ = 0;
+    QString listScript_;
     std::optional<Reply> playerReply_;
     // Last, so that it and its connections go first: a socket closed as it
     // goes still finds the table of pending requests.
