@@ -1,5 +1,7 @@
 #include "platform/MediaPlayer.h"
 
+#include "app/FocusRing.h"
+
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,9 +42,8 @@ MediaPlayer::MediaPlayer(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
-    QPalette bar = palette();
-    bar.setColor(QPalette::Window, palette().color(QPalette::Midlight));
-    setPalette(bar);
+    // A role, not a colour of its own: the bar follows a dark palette too.
+    setBackgroundRole(QPalette::Midlight);
 
     position_->setObjectName(QStringLiteral("position"));
     position_->setAccessibleName(QStringLiteral("播放进度"));
@@ -211,15 +212,9 @@ void MediaPlayer::paintEvent(QPaintEvent* event)
     if (!hasFocus())
         return;
     // The bar's controls never take the focus; the bar shows it round its
-    // edge, in the highlight colour the style gives focused buttons.
+    // edge.
     QPainter painter(this);
-    QColor ring = palette().color(QPalette::Highlight);
-    painter.setPen(QPen(ring, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    ring.setAlpha(110);
-    painter.setPen(QPen(ring, 1));
-    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    PaintFocusRing(painter, rect(), palette(), backgroundRole());
 }
 
 }  // namespace lumiqo

@@ -1,5 +1,6 @@
 #include "ui/Forms.h"
 
+#include "app/FocusRing.h"
 #include "ui/controls/Pressable.h"
 #include "ui/info/QQ.h"
 #include "ui/info/help.h"
@@ -32,6 +33,7 @@ SharedForm<lumiqo::weixin> weixin() { return Reach<lumiqo::weixin>(FormClass::we
 void RegisterWindows()
 {
     InstallControlAccessibility();
+    InstallFocusRings();
     WindowRegistry::SetFactory(FormClass::Form1, [] { return new Form1; });
     WindowRegistry::SetFactory(FormClass::Form2, [] { return new Form2; });
     WindowRegistry::SetFactory(FormClass::help, [] { return new help; });
