@@ -2,10 +2,11 @@
 """Lumiqo as a screen reader user meets it, over the real accessibility bus.
 
 Reads the names, roles and actions of the main window's controls, presses
-the help picture and the tutorial line through the bus, then walks the whole
-road with the keyboard and the bus only: types a name, presses Enter, finds
-the song link in the result list, follows it with focus and Enter, presses
-"选择完毕" and reads the link from the main window.
+the help picture and the tutorial line through the bus, opens every window
+with its key, then walks the whole road with the keyboard and the bus only:
+types a name, presses Enter, finds the song link in the result list, follows
+it with focus and Enter, presses "选择完毕" and reads the link from the main
+window.
 
     road.py PROGRAM      (PROGRAM: lumiqo-demo, which brings its own stand-in)
 
@@ -109,6 +110,18 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
 
 
+def focus_window(title):
+    """Gives an X window of ours the keyboard focus (there is no window
+    manager to do it when another window closes)."""
+    subprocess.run(["xdotool", "search", "--name", f"^{re.escape(title)}$", "windowfocus", "--sync"],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def key_binding(accessible):
+    action = accessible.queryAction()
+    return action.getKeyBinding(0)
+
+
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
 
@@ -178,6 +191,52 @@ def check_pictures_and_tutorial_line(lumiqo):
     print("pictures and the tutorial line: pressed through the bus; Escape closes")
 
 
+TUTORIAL_TITLE = "QQ空间添加音乐的方法 3步"
+TUTORIAL_LINE = "QQ空间添加背景音乐的方法 点击查看"
+# The contact pictures: name, key and the window it opens.
+CONTACTS = [
+    ("QQ 联系方式", "Alt+Q", "添加QQ"),
+    ("微信联系方式", "Alt+W", "添加微信"),
+]
+
+
+def check_keys(lumiqo):
+    main = lumiqo.window(MAIN_TITLE)
+    for name, key, title in CONTACTS:
+        control = find(main, "push button", name)
+        if key_binding(control) != key:
+            fail(f"{name!r} names the key {key_binding(control)!r}, not {key!r}")
+        if key not in control.description:
+            fail(f"the tooltip of {name!r} does not name {key}: {control.description!r}")
+        focus_window(MAIN_TITLE)
+        keys(key.lower())
+        lumiqo.wait_window(title)
+        keys("Escape")
+        lumiqo.wait_gone(title)
+
+    help_picture = find(main, "push button", "帮助")
+    if key_binding(help_picture) != "F1":
+        fail(f"the help picture names the key {key_binding(help_picture)!r}, not F1")
+    focus_window(MAIN_TITLE)
+    keys("F1")
+    help_window = lumiqo.wait_window("帮助")
+    line = wait_for("the tutorial line", lambda: find(help_window, "push button", TUTORIAL_LINE))
+    if key_binding(line) != "Alt+J":
+        fail(f"the tutorial line names the key {key_binding(line)!r}, not Alt+J")
+    # The help window has no Tab cycle: the line holds the focus, Enter opens.
+    wait_for("the tutorial line to hold the focus", lambda: has_state(line, pyatspi.STATE_FOCUSED))
+    for key in ("Return", "alt+j"):
+        focus_window("帮助")
+        keys(key)
+        lumiqo.wait_window(TUTORIAL_TITLE)
+        keys("Escape")
+        lumiqo.wait_gone(TUTORIAL_TITLE)
+    focus_window("帮助")
+    keys("Escape")
+    lumiqo.wait_gone("帮助")
+    print("keys: Alt+Q, Alt+W, F1, and Enter and Alt+J in the help open their windows, each named")
+
+
 def walk_the_road(lumiqo):
     main = lumiqo.window(MAIN_TITLE)
     do(find(main, "text", "请输入歌名"), "SetFocus")
@@ -206,6 +265,7 @@ def main():
     try:
         check_main_window(lumiqo)
         check_pictures_and_tutorial_line(lumiqo)
+        check_keys(lumiqo)
         walk_the_road(lumiqo)
     finally:
         lumiqo.close()

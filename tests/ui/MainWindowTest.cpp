@@ -6,7 +6,9 @@
 #include "platform/MediaPlayer.h"
 #include "tests/support/GuiTest.h"
 #include "ui/Forms.h"
+#include "ui/controls/ClickableLabel.h"
 #include "ui/controls/Picture.h"
+#include "ui/info/help.h"
 #include "ui/main/Form1.h"
 
 #include <QAccessible>
@@ -254,7 +256,7 @@ private slots:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("name");
         for (const bool dark : {false, true}) {
-            for (const char* name : {"Command1", "Command2", "Command3", "Command4", "wm1"})
+            for (const char* name : {"Command1", "Command2", "Command3", "Command4", "wm1", "help.Label5"})
                 QTest::addRow("%s %s", dark ? "dark" : "light", name) << dark << QString::fromLatin1(name);
         }
     }
@@ -266,6 +268,7 @@ private slots:
         const QPalette light = QApplication::palette();
         // The windows are built in the palette of the desktop they start on.
         const auto rebuild = [] {
+            forms::help().Unload();
             forms::Form1().Unload();
             forms::Form1().Show();
         };
@@ -274,6 +277,7 @@ private slots:
                 QApplication::setPalette(light);
                 rebuild();
             }
+            forms::help().Unload();
         });
         if (dark) {
             QPalette palette(QColor(0x35, 0x35, 0x35), QColor(0x2b, 0x2b, 0x2b));
@@ -285,7 +289,13 @@ private slots:
             rebuild();
             QCOMPARE(form()->Command1->palette().color(QPalette::Button), QColor(0x35, 0x35, 0x35));
         }
-        QWidget* widget = control(name);
+        QWidget* widget = nullptr;
+        if (name == QLatin1String("help.Label5")) {
+            forms::help().Show();
+            widget = forms::help()->Label5;
+        } else {
+            widget = control(name);
+        }
         widget->window()->activateWindow();
         QTRY_VERIFY(widget->window()->isActiveWindow());
         widget->setFocus(Qt::TabFocusReason);

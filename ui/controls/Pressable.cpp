@@ -3,7 +3,14 @@
 #include "ui/controls/ClickableLabel.h"
 #include "ui/controls/Picture.h"
 
+#include <QShortcut>
+
 namespace lumiqo {
+namespace {
+
+constexpr char kKeyProperty[] = "lumiqoKey";
+
+}  // namespace
 
 PressableAccessible::PressableAccessible(QWidget* control) : QAccessibleWidget(control, QAccessible::Button) {}
 
@@ -29,18 +36,46 @@ QString PressableAccessible::text(QAccessible::Text kind) const
 
 QStringList PressableAccessible::actionNames() const
 {
-    return Pressable() ? QStringList{pressAction()} : QStringList{};
+    // "SetFocus" too, where the window lets the control take the focus.
+    QStringList names = QAccessibleWidget::actionNames();
+    if (Pressable())
+        names.prepend(pressAction());
+    return names;
 }
 
 void PressableAccessible::doAction(const QString& actionName)
 {
-    if (actionName != pressAction() || !Pressable())
+    if (actionName != pressAction()) {
+        QAccessibleWidget::doAction(actionName);
+        return;
+    }
+    if (!Pressable())
         return;
     // As a click raises it, from the event loop.
     QMetaObject::invokeMethod(object(), "Clicked", Qt::QueuedConnection);
 }
 
-QStringList PressableAccessible::keyBindingsForAction(const QString&) const { return {}; }
+QStringList PressableAccessible::keyBindingsForAction(const QString& actionName) const
+{
+    const auto key = object()->property(kKeyProperty).value<QKeySequence>();
+    if (actionName != pressAction() || !Pressable() || key.isEmpty())
+        return {};
+    return {key.toString(QKeySequence::PortableText)};
+}
+
+void GiveKey(QWidget* control, const QKeySequence& key)
+{
+    control->setProperty(kKeyProperty, key);
+    // Not the control's own focus: pictures stay out of the Tab cycle.
+    auto* shortcut = new QShortcut(key, control);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, control,
+                     [control] { QMetaObject::invokeMethod(control, "Clicked"); });
+    control->setToolTip(
+        QStringLiteral("%1（%2）")
+            .arg(control->accessibleName().isEmpty() ? control->property("text").toString() : control->accessibleName(),
+                 key.toString(QKeySequence::NativeText)));
+}
 
 void InstallControlAccessibility()
 {
