@@ -13,6 +13,7 @@ window.
 Run by tests/a11y/run on a private D-Bus session; exits non-zero on the first
 expectation that does not hold.
 """
+import os
 import re
 import subprocess
 import sys
@@ -51,6 +52,9 @@ MAIN_CONTROLS = [
 def fail(message):
     print(f"accessibility: {message}", file=sys.stderr)
     sys.exit(1)
+
+
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "pictures")
 
 
 def wait_for(what, find, timeout=TIMEOUT):
@@ -120,6 +124,13 @@ def focus_window(title):
 def key_binding(accessible):
     action = accessible.queryAction()
     return action.getKeyBinding(0)
+
+
+def decoded(picture):
+    """What a QR code picture holds, read as a phone would read it."""
+    result = subprocess.run(["zbarimg", "--quiet", "--raw", os.path.join(PICTURES, picture)],
+                            check=True, capture_output=True, text=True)
+    return result.stdout.strip()
 
 
 def type_text(text):
@@ -193,16 +204,17 @@ def check_pictures_and_tutorial_line(lumiqo):
 
 TUTORIAL_TITLE = "QQ空间添加音乐的方法 3步"
 TUTORIAL_LINE = "QQ空间添加背景音乐的方法 点击查看"
-# The contact pictures: name, key and the window it opens.
+# The contact pictures: name, key, the window it opens, its code's picture
+# and the name of the code in that window.
 CONTACTS = [
-    ("QQ 联系方式", "Alt+Q", "添加QQ"),
-    ("微信联系方式", "Alt+W", "添加微信"),
+    ("QQ 联系方式", "Alt+Q", "添加QQ", "qq-code.jpg", "QQ 二维码"),
+    ("微信联系方式", "Alt+W", "添加微信", "wechat-code.jpg", "微信二维码"),
 ]
 
 
 def check_keys(lumiqo):
     main = lumiqo.window(MAIN_TITLE)
-    for name, key, title in CONTACTS:
+    for name, key, title, picture, code_name in CONTACTS:
         control = find(main, "push button", name)
         if key_binding(control) != key:
             fail(f"{name!r} names the key {key_binding(control)!r}, not {key!r}")
@@ -210,7 +222,16 @@ def check_keys(lumiqo):
             fail(f"the tooltip of {name!r} does not name {key}: {control.description!r}")
         focus_window(MAIN_TITLE)
         keys(key.lower())
-        lumiqo.wait_window(title)
+        window = lumiqo.wait_window(title)
+        if window.getRoleName() != "dialog":
+            fail(f"the window {title!r} is a {window.getRoleName()}, not a dialog read on opening")
+        # What a sighted user gets by scanning the code, a blind one hears.
+        said = "二维码：" + decoded(picture)
+        if window.description != said:
+            fail(f"the window {title!r} says {window.description!r}, not {said!r}")
+        code = find(window, "image", code_name)
+        if code is None or code.description != said:
+            fail(f"the code in {title!r} does not say {said!r}")
         keys("Escape")
         lumiqo.wait_gone(title)
 
@@ -220,6 +241,8 @@ def check_keys(lumiqo):
     focus_window(MAIN_TITLE)
     keys("F1")
     help_window = lumiqo.wait_window("帮助")
+    if help_window.getRoleName() != "dialog":
+        fail(f"the help window is a {help_window.getRoleName()}, not a dialog read on opening")
     line = wait_for("the tutorial line", lambda: find(help_window, "push button", TUTORIAL_LINE))
     if key_binding(line) != "Alt+J":
         fail(f"the tutorial line names the key {key_binding(line)!r}, not Alt+J")

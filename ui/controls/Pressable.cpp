@@ -1,5 +1,6 @@
 #include "ui/controls/Pressable.h"
 
+#include "app/Form.h"
 #include "ui/controls/ClickableLabel.h"
 #include "ui/controls/Picture.h"
 
@@ -82,6 +83,13 @@ void InstallControlAccessibility()
     QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
         if (qobject_cast<Picture*>(object) || qobject_cast<ClickableLabel*>(object))
             return new PressableAccessible(static_cast<QWidget*>(object));
+        // A screen reader reads a dialog's text as it opens, and only the
+        // title of a frame: the help, tutorial and contact windows are pages
+        // to be read, the main and selection windows are worked in.
+        if (auto* form = qobject_cast<Form*>(object)) {
+            const bool page = form->Class() != FormClass::Form1 && form->Class() != FormClass::Form2;
+            return new QAccessibleWidget(form, page ? QAccessible::Dialog : QAccessible::Window);
+        }
         return nullptr;
     });
 }
