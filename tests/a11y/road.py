@@ -6,7 +6,8 @@ the help picture and the tutorial line through the bus, opens every window
 with its key, then walks the whole road with the keyboard and the bus only:
 types a name, presses Enter, finds the song link in the result list, follows
 it with focus and Enter, presses "选择完毕" and reads the link from the main
-window.
+window. Then chooses a song that has no MP3. Along the way it listens to the
+bus as a screen reader does: the link and the failed choice are announced.
 
     road.py PROGRAM      (PROGRAM: lumiqo-demo, which brings its own stand-in)
 
@@ -20,6 +21,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = 30
 MAIN_TITLE = "Lumiqo 可免费添加QQ背景音乐"
@@ -57,17 +59,32 @@ def fail(message):
 PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "pictures")
 
 
-def wait_for(what, find, timeout=TIMEOUT):
+def pump():
+    """Delivers the bus events that arrived meanwhile to the listeners."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def poll(find, timeout):
+    """What find() returns once it is true, or None after timeout seconds."""
     deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    while True:
+        pump()
         try:
             found = find()
         except Exception:  # objects come and go while windows are built
             found = None
-        if found:
-            return found
+        if found or time.monotonic() >= deadline:
+            return found or None
         time.sleep(0.1)
-    fail(f"timed out waiting for {what}")
+
+
+def wait_for(what, find, timeout=TIMEOUT):
+    found = poll(find, timeout)
+    if not found:
+        fail(f"timed out waiting for {what}")
+    return found
 
 
 def children(accessible):
@@ -133,6 +150,31 @@ def decoded(picture):
     return result.stdout.strip()
 
 
+class Announcements:
+    """What a screen reader is told away from its focus: notifications shown
+    by the application, by their text."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._showing, "object:state-changed:showing")
+
+    def _showing(self, event):
+        try:
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION \
+                    and event.source.get_process_id() == self.pid:
+                self.heard.append(event.source.name)
+        except Exception:  # the source may be gone already
+            pass
+
+    def wait(self, text):
+        wait_for(f"the announcement {text!r} (heard so far: {self.heard})", lambda: text in self.heard)
+
+    def clear(self):
+        pump()
+        self.heard.clear()
+
+
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
 
@@ -146,6 +188,7 @@ class Lumiqo:
             fail(f"the program did not say where its stand-in is: {line!r}")
         self.host = found[1]
         self.app = wait_for("the application on the bus", self._find_app)
+        self.announcements = Announcements(self.process.pid)
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -274,11 +317,43 @@ def walk_the_road(lumiqo):
     keys("Return")
     choose = find(selection, "push button", "选择完毕")
     wait_for("选择完毕 to be enabled on the song page", lambda: has_state(choose, pyatspi.STATE_ENABLED))
+    lumiqo.announcements.clear()
     do(choose, "Press")
     expected = f"http://{lumiqo.host}/resource/lumiqo/1001.mp3"
     box = find(lumiqo.wait_window(MAIN_TITLE), "text", "歌曲链接")
     text = wait_for("the link in the main window", lambda: box.queryText().getText(0, -1) == expected and expected)
-    print(f"road: typed, chosen and resolved with the keyboard and the bus only: {text}")
+    # The link arrives away from the focus: it is announced.
+    lumiqo.announcements.wait(f"歌曲链接已生成：{expected}")
+    print(f"road: typed, chosen and resolved with the keyboard and the bus only, and announced: {text}")
+
+
+NO_MP3 = "没有找到这首歌的 MP3 链接，请返回列表重新选择"
+
+
+def check_failed_choice(lumiqo):
+    main = lumiqo.wait_window(MAIN_TITLE)
+    focus_window(MAIN_TITLE)
+    do(find(main, "text", "请输入歌名"), "SetFocus")
+    type_text("meiyou")
+    keys("Return")
+    selection = lumiqo.wait_window(*SELECTION_TITLES)
+    link = wait_for("the song without an MP3", lambda: find(selection, "link", "没有 MP3 的歌"))
+    # Tab by Tab onto the link, and along it with Enter.
+    for _ in range(8):
+        keys("Tab")
+        if poll(lambda: has_state(link, pyatspi.STATE_FOCUSED), 1):
+            break
+    else:
+        fail("Tab does not reach the song without an MP3")
+    keys("Return")
+    choose = find(selection, "push button", "选择完毕")
+    wait_for("选择完毕 to be enabled on the song page", lambda: has_state(choose, pyatspi.STATE_ENABLED))
+    lumiqo.announcements.clear()
+    do(choose, "Press")
+    lumiqo.announcements.wait(NO_MP3)
+    if lumiqo.window(*SELECTION_TITLES) is None:
+        fail("the selection window closed on a reply without an MP3")
+    print("a choice without an MP3 is announced; the selection window stays")
 
 
 def main():
@@ -290,6 +365,7 @@ def main():
         check_pictures_and_tutorial_line(lumiqo)
         check_keys(lumiqo)
         walk_the_road(lumiqo)
+        check_failed_choice(lumiqo)
     finally:
         lumiqo.close()
 

@@ -1,5 +1,6 @@
 #include "ui/main/Form1.h"
 
+#include "app/Announcement.h"
 #include "app/Clipboard.h"
 #include "app/Endpoints.h"
 #include "app/Fonts.h"
@@ -102,6 +103,12 @@ Form1::Form1() : Form(FormClass::Form1)
     GiveKey(Image1, QKeySequence(Qt::ALT | Qt::Key_Q));
     GiveKey(Image2, QKeySequence(Qt::ALT | Qt::Key_W));
     GiveKey(Image3, QKeySequence::HelpContents);
+    // A link that arrives while the user is elsewhere (the selection window
+    // writes it) is told to a screen reader; typing or pasting is not.
+    connect(Text2, &QLineEdit::textChanged, this, [this](const QString& link) {
+        if (!link.isEmpty() && !Text2->hasFocus())
+            Announce(this, QStringLiteral("歌曲链接已生成：%1").arg(link));
+    });
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
