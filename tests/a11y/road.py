@@ -6,8 +6,9 @@ the help picture and the tutorial line through the bus, opens every window
 with its key, then walks the whole road with the keyboard and the bus only:
 types a name, presses Enter, finds the song link in the result list, follows
 it with focus and Enter, presses "选择完毕" and reads the link from the main
-window. Then chooses a song that has no MP3. Along the way it listens to the
-bus as a screen reader does: the link and the failed choice are announced.
+window. Then plays the link with the player's keys, and chooses a song that
+has no MP3. Along the way it listens to the bus as a screen reader does: the
+link, the failed choice and the player's states are announced.
 
     road.py PROGRAM      (PROGRAM: lumiqo-demo, which brings its own stand-in)
 
@@ -39,11 +40,13 @@ MAIN_CONTROLS = [
     ("push button", "一键复制", ["Press"]),
     ("panel", "生成链接完成后试听", []),
     ("push button", "试听", ["Press"]),
+    ("tool bar", "试听播放器", ["SetFocus"]),
     ("push button", "播放", ["Press"]),
     ("push button", "暂停", ["Press"]),
     ("push button", "停止", ["Press"]),
     ("slider", "播放进度", []),
     ("slider", "音量", []),
+    ("status bar", "播放状态", []),
     ("panel", "作者信息", []),
     ("push button", "QQ 联系方式", ["Press"]),
     ("push button", "微信联系方式", ["Press"]),
@@ -57,6 +60,7 @@ def fail(message):
 
 
 PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "pictures")
+PLAYER_KEYS = "空格键播放或暂停，S 键停止，上下方向键调节音量，左右方向键快退或快进"
 
 
 def pump():
@@ -143,6 +147,10 @@ def key_binding(accessible):
     return action.getKeyBinding(0)
 
 
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
 def decoded(picture):
     """What a QR code picture holds, read as a phone would read it."""
     result = subprocess.run(["zbarimg", "--quiet", "--raw", os.path.join(PICTURES, picture)],
@@ -173,6 +181,22 @@ class Announcements:
     def clear(self):
         pump()
         self.heard.clear()
+
+
+class TextChanges:
+    """Text inserted into one object, as the bus reports it."""
+
+    def __init__(self, accessible):
+        self.accessible = accessible
+        self.inserted = []
+        pyatspi.Registry.registerEventListener(self._changed, "object:text-changed:insert")
+
+    def _changed(self, event):
+        try:
+            if event.source == self.accessible:
+                self.inserted.append(event.any_data)
+        except Exception:
+            pass
 
 
 def type_text(text):
@@ -327,6 +351,46 @@ def walk_the_road(lumiqo):
     print(f"road: typed, chosen and resolved with the keyboard and the bus only, and announced: {text}")
 
 
+def check_player(lumiqo):
+    main = lumiqo.wait_window(MAIN_TITLE)
+    bar = find(main, "tool bar", "试听播放器")
+    if bar.description != PLAYER_KEYS:
+        fail(f"the player's keys are not named: {bar.description!r}")
+    status = find(main, "status bar", "播放状态")
+    changes = TextChanges(status)
+    volume = find(main, "slider", "音量").queryValue()
+    position = find(main, "slider", "播放进度").queryValue()
+
+    def expect_state(state):
+        wait_for(f"the player's state {state!r}", lambda: text_of(status) == state)
+        wait_for(f"the text change to {state!r}", lambda: state in changes.inserted)
+        lumiqo.announcements.wait(state)
+
+    lumiqo.announcements.clear()
+    focus_window(MAIN_TITLE)
+    do(find(main, "push button", "试听"), "Press")
+    expect_state("正在播放")
+    do(bar, "SetFocus")
+    wait_for("the player to hold the focus", lambda: has_state(bar, pyatspi.STATE_FOCUSED))
+    keys("space")
+    expect_state("已暂停")
+    # Paused, the position stays where the keys put it.
+    for key, change in (("Up", 10), ("Down", -10)):
+        wanted = volume.currentValue + change
+        keys(key)
+        wait_for(f"the volume {wanted}", lambda: volume.currentValue == wanted)
+        lumiqo.announcements.wait(f"音量 {wanted:.0f}")
+    for key, change in (("Right", 5000), ("Left", -5000)):
+        wanted = min(max(position.currentValue + change, 0), position.maximumValue)
+        keys(key)
+        wait_for(f"the position {wanted}", lambda: position.currentValue == wanted)
+    keys("space")
+    expect_state("正在播放")
+    keys("s")
+    expect_state("已停止")
+    print("player: Space, S, Up, Down, Left and Right work; its states are shown, changed and announced")
+
+
 NO_MP3 = "没有找到这首歌的 MP3 链接，请返回列表重新选择"
 
 
@@ -365,6 +429,7 @@ def main():
         check_pictures_and_tutorial_line(lumiqo)
         check_keys(lumiqo)
         walk_the_road(lumiqo)
+        check_player(lumiqo)
         check_failed_choice(lumiqo)
     finally:
         lumiqo.close()
