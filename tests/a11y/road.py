@@ -204,17 +204,18 @@ def type_text(text):
 
 
 class Lumiqo:
-    def __init__(self, program):
+    def __init__(self, program, wait_on_bus=True):
         self.process = subprocess.Popen([program], stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         found = re.search(r"http://(\S+)", line)
         if not found:
             fail(f"the program did not say where its stand-in is: {line!r}")
         self.host = found[1]
-        self.app = wait_for("the application on the bus", self._find_app)
-        self.announcements = Announcements(self.process.pid)
+        if wait_on_bus:
+            self.app = wait_for("the application on the bus", self.find_app)
+            self.announcements = Announcements(self.process.pid)
 
-    def _find_app(self):
+    def find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
         for app in children(desktop):
             if app is not None and app.get_process_id() == self.process.pid:

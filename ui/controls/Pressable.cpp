@@ -80,6 +80,12 @@ void GiveKey(QWidget* control, const QKeySequence& key)
 
 void InstallControlAccessibility()
 {
+    // Qt joins the accessibility bus only if a screen reader was on when the
+    // program started, and never looks again: a screen reader started later
+    // found no Lumiqo. Joined always, Lumiqo is there whenever one starts.
+    // With nobody listening, the bus carries no events (see README.md).
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
         if (qobject_cast<Picture*>(object) || qobject_cast<ClickableLabel*>(object))
             return new PressableAccessible(static_cast<QWidget*>(object));
