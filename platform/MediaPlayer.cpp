@@ -1,5 +1,10 @@
 #include "platform/MediaPlayer.h"
 
+#include "app/Announcement.h"
+#include "app/FocusRing.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,8 +16,92 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lumiqo {
 namespace {
+
+const QString kKeysText = QStringLiteral("空格键播放或暂停，S 键停止，上下方向键调节音量，左右方向键快退或快进");
+
+// The bar as assistive technology meets it: a tool bar named by its window,
+// its keys as its description and the play state as its value.
+class PlayerAccessible : public QAccessibleWidget {
+public:
+    explicit PlayerAccessible(MediaPlayer* player) : QAccessibleWidget(player, QAccessible::ToolBar) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return static_cast<MediaPlayer*>(object())->StateText();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// The state line as a status bar whose text a screen reader reads back.
+class PlayerStateAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit PlayerStateAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StatusBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return Label()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    // Read-only text with no caret and no selection.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return Label()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(Label()->text().size()); }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QLabel* Label() const { return static_cast<QLabel*>(object()); }
+};
+
+void InstallPlayerAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            if (auto* player = qobject_cast<MediaPlayer*>(object))
+                return new PlayerAccessible(player);
+            if (qobject_cast<MediaPlayer*>(object->parent()) && object->objectName() == QLatin1String("state"))
+                return new PlayerStateAccessible(static_cast<QLabel*>(object));
+            return nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QString Clock(qint64 milliseconds)
+{
+    const qint64 seconds = milliseconds / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
 
 QToolButton* BarButton(QStyle::StandardPixmap icon, const QString& name, QWidget* parent)
 {
@@ -38,11 +127,12 @@ MediaPlayer::MediaPlayer(QWidget* parent)
       volume_(new QSlider(Qt::Horizontal, this)),
       state_(new QLabel(this))
 {
+    InstallPlayerAccessibility();
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleDescription(kKeysText);
     setAutoFillBackground(true);
-    QPalette bar = palette();
-    bar.setColor(QPalette::Window, palette().color(QPalette::Midlight));
-    setPalette(bar);
+    // A role, not a colour of its own: the bar follows a dark palette too.
+    setBackgroundRole(QPalette::Midlight);
 
     position_->setObjectName(QStringLiteral("position"));
     position_->setAccessibleName(QStringLiteral("播放进度"));
@@ -173,6 +263,19 @@ void MediaPlayer::Stop()
         engine_->Stop();
 }
 
+void MediaPlayer::SetVolume(int volume) { volume_->setValue(std::clamp(volume, 0, 100)); }
+
+void MediaPlayer::Seek(qint64 milliseconds)
+{
+    if (!engine_ || position_->maximum() <= 0)
+        return;
+    const int position = int(std::clamp<qint64>(milliseconds, 0, position_->maximum()));
+    engine_->SetPosition(position);
+    position_->setValue(position);
+}
+
+void MediaPlayer::Say(const QString& text) { Announce(this, text); }
+
 void MediaPlayer::ShowState()
 {
     QString text;
@@ -184,7 +287,14 @@ void MediaPlayer::ShowState()
         text = QStringLiteral("已暂停");
     else if (!url_.isEmpty())
         text = QStringLiteral("已停止");
+    const QString old = state_->text();
+    if (text == old)
+        return;
     state_->setText(text);
+    QAccessibleTextUpdateEvent updated(state_, 0, old, text);
+    QAccessible::updateAccessibility(&updated);
+    if (!text.isEmpty())
+        Say(text);
 }
 
 void MediaPlayer::contextMenuEvent(QContextMenuEvent* event)
@@ -198,11 +308,33 @@ void MediaPlayer::contextMenuEvent(QContextMenuEvent* event)
 
 void MediaPlayer::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space) {
-        State() == PlayState::Playing ? Pause() : Play();
+    // The bar's own keys, without modifiers: the window's keys keep theirs.
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    switch (event->key()) {
+        case Qt::Key_Space:
+            State() == PlayState::Playing ? Pause() : Play();
+            return;
+        case Qt::Key_S:
+            Stop();
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            SetVolume(Volume() + (event->key() == Qt::Key_Up ? kVolumeStep : -kVolumeStep));
+            Say(QStringLiteral("音量 %1").arg(Volume()));
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (!engine_ || position_->maximum() <= 0)
+                return;
+            Seek(CurrentPositionMs() + (event->key() == Qt::Key_Right ? kSeekStepMs : -kSeekStepMs));
+            Say(Clock(position_->value()));
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
 }
 
 void MediaPlayer::paintEvent(QPaintEvent* event)
@@ -211,15 +343,9 @@ void MediaPlayer::paintEvent(QPaintEvent* event)
     if (!hasFocus())
         return;
     // The bar's controls never take the focus; the bar shows it round its
-    // edge, in the highlight colour the style gives focused buttons.
+    // edge.
     QPainter painter(this);
-    QColor ring = palette().color(QPalette::Highlight);
-    painter.setPen(QPen(ring, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    ring.setAlpha(110);
-    painter.setPen(QPen(ring, 1));
-    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    PaintFocusRing(painter, rect(), palette(), backgroundRole());
 }
 
 }  // namespace lumiqo

@@ -22,6 +22,10 @@ class MediaPlayer : public QWidget {
 
 public:
     static constexpr int kInitialVolume = 50;
+    // What one press of Up or Down changes the volume by, and Left or Right
+    // the position.
+    static constexpr int kVolumeStep = 10;
+    static constexpr qint64 kSeekStepMs = 5000;
 
     explicit MediaPlayer(QWidget* parent);
 
@@ -37,6 +41,9 @@ public:
     void Play();
     void Pause();
     void Stop();
+    // Volume from 0 to 100; the position in milliseconds, within the media.
+    void SetVolume(int volume);
+    void Seek(qint64 milliseconds);
 
 signals:
     void PlayStateChanged(lumiqo::PlayState state);
@@ -50,6 +57,8 @@ protected:
 private:
     void EnsureEngine();
     void ShowState();
+    // Tells a screen reader what changed away from its focus.
+    void Say(const QString& text);
     void OnSourceFailed();
 
     QString url_;

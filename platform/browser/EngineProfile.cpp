@@ -3,7 +3,6 @@
 #include "platform/browser/CookieBridge.h"
 #include "platform/browser/ServicePage.h"
 
-#include <QAccessible>
 #include <QLoggingCategory>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -39,9 +38,10 @@ QWebEngineProfile* EngineProfile()
 {
     static bool setUp = false;
     // The engine shows its pages to assistive technology only when told so
-    // as it starts; it costs the pages time, so only when one is listening.
-    // (One that starts listening later sees the pages after a restart.)
-    if (!setUp && QAccessible::isActive())
+    // as it starts, and a screen reader may start later. Told always: with
+    // nobody listening, the search and the resolution took no measurably
+    // longer (README.md, "Keyboard, screen readers, desktop").
+    if (!setUp && !qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     if (!setUp && !EngineDiagnosticsWanted()) {
         // The engine describes its OpenGL set-up on every start; that is for

@@ -2,22 +2,27 @@
 """Lumiqo as a screen reader user meets it, over the real accessibility bus.
 
 Reads the names, roles and actions of the main window's controls, presses
-the help picture and the tutorial line through the bus, then walks the whole
-road with the keyboard and the bus only: types a name, presses Enter, finds
-the song link in the result list, follows it with focus and Enter, presses
-"选择完毕" and reads the link from the main window.
+the help picture and the tutorial line through the bus, opens every window
+with its key, then walks the whole road with the keyboard and the bus only:
+types a name, presses Enter, finds the song link in the result list, follows
+it with focus and Enter, presses "选择完毕" and reads the link from the main
+window. Then plays the link with the player's keys, and chooses a song that
+has no MP3. Along the way it listens to the bus as a screen reader does: the
+link, the failed choice and the player's states are announced.
 
     road.py PROGRAM      (PROGRAM: lumiqo-demo, which brings its own stand-in)
 
 Run by tests/a11y/run on a private D-Bus session; exits non-zero on the first
 expectation that does not hold.
 """
+import os
 import re
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = 30
 MAIN_TITLE = "Lumiqo 可免费添加QQ背景音乐"
@@ -35,11 +40,13 @@ MAIN_CONTROLS = [
     ("push button", "一键复制", ["Press"]),
     ("panel", "生成链接完成后试听", []),
     ("push button", "试听", ["Press"]),
+    ("tool bar", "试听播放器", ["SetFocus"]),
     ("push button", "播放", ["Press"]),
     ("push button", "暂停", ["Press"]),
     ("push button", "停止", ["Press"]),
     ("slider", "播放进度", []),
     ("slider", "音量", []),
+    ("status bar", "播放状态", []),
     ("panel", "作者信息", []),
     ("push button", "QQ 联系方式", ["Press"]),
     ("push button", "微信联系方式", ["Press"]),
@@ -52,17 +59,36 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, find, timeout=TIMEOUT):
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "pictures")
+PLAYER_KEYS = "空格键播放或暂停，S 键停止，上下方向键调节音量，左右方向键快退或快进"
+
+
+def pump():
+    """Delivers the bus events that arrived meanwhile to the listeners."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def poll(find, timeout):
+    """What find() returns once it is true, or None after timeout seconds."""
     deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    while True:
+        pump()
         try:
             found = find()
         except Exception:  # objects come and go while windows are built
             found = None
-        if found:
-            return found
+        if found or time.monotonic() >= deadline:
+            return found or None
         time.sleep(0.1)
-    fail(f"timed out waiting for {what}")
+
+
+def wait_for(what, find, timeout=TIMEOUT):
+    found = poll(find, timeout)
+    if not found:
+        fail(f"timed out waiting for {what}")
+    return found
 
 
 def children(accessible):
@@ -109,21 +135,87 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
 
 
+def focus_window(title):
+    """Gives an X window of ours the keyboard focus (there is no window
+    manager to do it when another window closes)."""
+    subprocess.run(["xdotool", "search", "--name", f"^{re.escape(title)}$", "windowfocus", "--sync"],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def key_binding(accessible):
+    action = accessible.queryAction()
+    return action.getKeyBinding(0)
+
+
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def decoded(picture):
+    """What a QR code picture holds, read as a phone would read it."""
+    result = subprocess.run(["zbarimg", "--quiet", "--raw", os.path.join(PICTURES, picture)],
+                            check=True, capture_output=True, text=True)
+    return result.stdout.strip()
+
+
+class Announcements:
+    """What a screen reader is told away from its focus: notifications shown
+    by the application, by their text."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._showing, "object:state-changed:showing")
+
+    def _showing(self, event):
+        try:
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION \
+                    and event.source.get_process_id() == self.pid:
+                self.heard.append(event.source.name)
+        except Exception:  # the source may be gone already
+            pass
+
+    def wait(self, text):
+        wait_for(f"the announcement {text!r} (heard so far: {self.heard})", lambda: text in self.heard)
+
+    def clear(self):
+        pump()
+        self.heard.clear()
+
+
+class TextChanges:
+    """Text inserted into one object, as the bus reports it."""
+
+    def __init__(self, accessible):
+        self.accessible = accessible
+        self.inserted = []
+        pyatspi.Registry.registerEventListener(self._changed, "object:text-changed:insert")
+
+    def _changed(self, event):
+        try:
+            if event.source == self.accessible:
+                self.inserted.append(event.any_data)
+        except Exception:
+            pass
+
+
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
 
 
 class Lumiqo:
-    def __init__(self, program):
+    def __init__(self, program, wait_on_bus=True):
         self.process = subprocess.Popen([program], stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         found = re.search(r"http://(\S+)", line)
         if not found:
             fail(f"the program did not say where its stand-in is: {line!r}")
         self.host = found[1]
-        self.app = wait_for("the application on the bus", self._find_app)
+        if wait_on_bus:
+            self.app = wait_for("the application on the bus", self.find_app)
+            self.announcements = Announcements(self.process.pid)
 
-    def _find_app(self):
+    def find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
         for app in children(desktop):
             if app is not None and app.get_process_id() == self.process.pid:
@@ -178,6 +270,64 @@ def check_pictures_and_tutorial_line(lumiqo):
     print("pictures and the tutorial line: pressed through the bus; Escape closes")
 
 
+TUTORIAL_TITLE = "QQ空间添加音乐的方法 3步"
+TUTORIAL_LINE = "QQ空间添加背景音乐的方法 点击查看"
+# The contact pictures: name, key, the window it opens, its code's picture
+# and the name of the code in that window.
+CONTACTS = [
+    ("QQ 联系方式", "Alt+Q", "添加QQ", "qq-code.jpg", "QQ 二维码"),
+    ("微信联系方式", "Alt+W", "添加微信", "wechat-code.jpg", "微信二维码"),
+]
+
+
+def check_keys(lumiqo):
+    main = lumiqo.window(MAIN_TITLE)
+    for name, key, title, picture, code_name in CONTACTS:
+        control = find(main, "push button", name)
+        if key_binding(control) != key:
+            fail(f"{name!r} names the key {key_binding(control)!r}, not {key!r}")
+        if key not in control.description:
+            fail(f"the tooltip of {name!r} does not name {key}: {control.description!r}")
+        focus_window(MAIN_TITLE)
+        keys(key.lower())
+        window = lumiqo.wait_window(title)
+        if window.getRoleName() != "dialog":
+            fail(f"the window {title!r} is a {window.getRoleName()}, not a dialog read on opening")
+        # What a sighted user gets by scanning the code, a blind one hears.
+        said = "二维码：" + decoded(picture)
+        if window.description != said:
+            fail(f"the window {title!r} says {window.description!r}, not {said!r}")
+        code = find(window, "image", code_name)
+        if code is None or code.description != said:
+            fail(f"the code in {title!r} does not say {said!r}")
+        keys("Escape")
+        lumiqo.wait_gone(title)
+
+    help_picture = find(main, "push button", "帮助")
+    if key_binding(help_picture) != "F1":
+        fail(f"the help picture names the key {key_binding(help_picture)!r}, not F1")
+    focus_window(MAIN_TITLE)
+    keys("F1")
+    help_window = lumiqo.wait_window("帮助")
+    if help_window.getRoleName() != "dialog":
+        fail(f"the help window is a {help_window.getRoleName()}, not a dialog read on opening")
+    line = wait_for("the tutorial line", lambda: find(help_window, "push button", TUTORIAL_LINE))
+    if key_binding(line) != "Alt+J":
+        fail(f"the tutorial line names the key {key_binding(line)!r}, not Alt+J")
+    # The help window has no Tab cycle: the line holds the focus, Enter opens.
+    wait_for("the tutorial line to hold the focus", lambda: has_state(line, pyatspi.STATE_FOCUSED))
+    for key in ("Return", "alt+j"):
+        focus_window("帮助")
+        keys(key)
+        lumiqo.wait_window(TUTORIAL_TITLE)
+        keys("Escape")
+        lumiqo.wait_gone(TUTORIAL_TITLE)
+    focus_window("帮助")
+    keys("Escape")
+    lumiqo.wait_gone("帮助")
+    print("keys: Alt+Q, Alt+W, F1, and Enter and Alt+J in the help open their windows, each named")
+
+
 def walk_the_road(lumiqo):
     main = lumiqo.window(MAIN_TITLE)
     do(find(main, "text", "请输入歌名"), "SetFocus")
@@ -192,11 +342,83 @@ def walk_the_road(lumiqo):
     keys("Return")
     choose = find(selection, "push button", "选择完毕")
     wait_for("选择完毕 to be enabled on the song page", lambda: has_state(choose, pyatspi.STATE_ENABLED))
+    lumiqo.announcements.clear()
     do(choose, "Press")
     expected = f"http://{lumiqo.host}/resource/lumiqo/1001.mp3"
     box = find(lumiqo.wait_window(MAIN_TITLE), "text", "歌曲链接")
     text = wait_for("the link in the main window", lambda: box.queryText().getText(0, -1) == expected and expected)
-    print(f"road: typed, chosen and resolved with the keyboard and the bus only: {text}")
+    # The link arrives away from the focus: it is announced.
+    lumiqo.announcements.wait(f"歌曲链接已生成：{expected}")
+    print(f"road: typed, chosen and resolved with the keyboard and the bus only, and announced: {text}")
+
+
+def check_player(lumiqo):
+    main = lumiqo.wait_window(MAIN_TITLE)
+    bar = find(main, "tool bar", "试听播放器")
+    if bar.description != PLAYER_KEYS:
+        fail(f"the player's keys are not named: {bar.description!r}")
+    status = find(main, "status bar", "播放状态")
+    changes = TextChanges(status)
+    volume = find(main, "slider", "音量").queryValue()
+    position = find(main, "slider", "播放进度").queryValue()
+
+    def expect_state(state):
+        wait_for(f"the player's state {state!r}", lambda: text_of(status) == state)
+        wait_for(f"the text change to {state!r}", lambda: state in changes.inserted)
+        lumiqo.announcements.wait(state)
+
+    lumiqo.announcements.clear()
+    focus_window(MAIN_TITLE)
+    do(find(main, "push button", "试听"), "Press")
+    expect_state("正在播放")
+    do(bar, "SetFocus")
+    wait_for("the player to hold the focus", lambda: has_state(bar, pyatspi.STATE_FOCUSED))
+    keys("space")
+    expect_state("已暂停")
+    # Paused, the position stays where the keys put it.
+    for key, change in (("Up", 10), ("Down", -10)):
+        wanted = volume.currentValue + change
+        keys(key)
+        wait_for(f"the volume {wanted}", lambda: volume.currentValue == wanted)
+        lumiqo.announcements.wait(f"音量 {wanted:.0f}")
+    for key, change in (("Right", 5000), ("Left", -5000)):
+        wanted = min(max(position.currentValue + change, 0), position.maximumValue)
+        keys(key)
+        wait_for(f"the position {wanted}", lambda: position.currentValue == wanted)
+    keys("space")
+    expect_state("正在播放")
+    keys("s")
+    expect_state("已停止")
+    print("player: Space, S, Up, Down, Left and Right work; its states are shown, changed and announced")
+
+
+NO_MP3 = "没有找到这首歌的 MP3 链接，请返回列表重新选择"
+
+
+def check_failed_choice(lumiqo):
+    main = lumiqo.wait_window(MAIN_TITLE)
+    focus_window(MAIN_TITLE)
+    do(find(main, "text", "请输入歌名"), "SetFocus")
+    type_text("meiyou")
+    keys("Return")
+    selection = lumiqo.wait_window(*SELECTION_TITLES)
+    link = wait_for("the song without an MP3", lambda: find(selection, "link", "没有 MP3 的歌"))
+    # Tab by Tab onto the link, and along it with Enter.
+    for _ in range(8):
+        keys("Tab")
+        if poll(lambda: has_state(link, pyatspi.STATE_FOCUSED), 1):
+            break
+    else:
+        fail("Tab does not reach the song without an MP3")
+    keys("Return")
+    choose = find(selection, "push button", "选择完毕")
+    wait_for("选择完毕 to be enabled on the song page", lambda: has_state(choose, pyatspi.STATE_ENABLED))
+    lumiqo.announcements.clear()
+    do(choose, "Press")
+    lumiqo.announcements.wait(NO_MP3)
+    if lumiqo.window(*SELECTION_TITLES) is None:
+        fail("the selection window closed on a reply without an MP3")
+    print("a choice without an MP3 is announced; the selection window stays")
 
 
 def main():
@@ -206,7 +428,10 @@ def main():
     try:
         check_main_window(lumiqo)
         check_pictures_and_tutorial_line(lumiqo)
+        check_keys(lumiqo)
         walk_the_road(lumiqo)
+        check_player(lumiqo)
+        check_failed_choice(lumiqo)
     finally:
         lumiqo.close()
 

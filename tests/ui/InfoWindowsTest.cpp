@@ -175,7 +175,8 @@ private slots:
             QVERIFY2(label, expected.name);
             QCOMPARE(label->text(), expected.text);
             QCOMPARE(label->geometry(), expected.rect);
-            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+            // Only the tutorial line takes the focus, for its keys.
+            QCOMPARE(label->focusPolicy(), label == window->Label5 ? Qt::StrongFocus : Qt::NoFocus);
             // Each text fits its box on one line.
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), expected.name);
             QVERIFY2(QFontInfo(label->font()).family().contains(QLatin1String("CJK")), expected.name);

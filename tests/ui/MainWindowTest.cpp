@@ -1,11 +1,14 @@
 // The main window as the user first meets it: placement, layout, fonts, tab
 // order, pictures, and the search command's checks before any browsing.
+#include "app/FocusRing.h"
 #include "app/MessageBox.h"
 #include "app/SharedState.h"
 #include "platform/MediaPlayer.h"
 #include "tests/support/GuiTest.h"
 #include "ui/Forms.h"
+#include "ui/controls/ClickableLabel.h"
 #include "ui/controls/Picture.h"
+#include "ui/info/help.h"
 #include "ui/main/Form1.h"
 
 #include <QAccessible>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -243,6 +247,79 @@ private slots:
             const QString name = accessible->text(QAccessible::Name);
             QVERIFY2(test::HasChinese(name), qPrintable(widget->objectName() + QLatin1String(": ") + name));
         }
+    }
+
+    // The focused control shows a ring that stands out from what lies under
+    // it, in a light and in a dark palette.
+    void focusRingsStandOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("name");
+        for (const bool dark : {false, true}) {
+            for (const char* name : {"Command1", "Command2", "Command3", "Command4", "wm1", "help.Label5"})
+                QTest::addRow("%s %s", dark ? "dark" : "light", name) << dark << QString::fromLatin1(name);
+        }
+    }
+
+    void focusRingsStandOut()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, name);
+        const QPalette light = QApplication::palette();
+        // The windows are built in the palette of the desktop they start on.
+        const auto rebuild = [] {
+            forms::help().Unload();
+            forms::Form1().Unload();
+            forms::Form1().Show();
+        };
+        const auto restore = qScopeGuard([&] {
+            if (dark) {
+                QApplication::setPalette(light);
+                rebuild();
+            }
+            forms::help().Unload();
+        });
+        if (dark) {
+            QPalette palette(QColor(0x35, 0x35, 0x35), QColor(0x2b, 0x2b, 0x2b));
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(role, QColor(0xf0, 0xf0, 0xf0));
+            palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+            palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+            QApplication::setPalette(palette);
+            rebuild();
+            QCOMPARE(form()->Command1->palette().color(QPalette::Button), QColor(0x35, 0x35, 0x35));
+        }
+        QWidget* widget = nullptr;
+        if (name == QLatin1String("help.Label5")) {
+            forms::help().Show();
+            widget = forms::help()->Label5;
+        } else {
+            widget = control(name);
+        }
+        widget->window()->activateWindow();
+        QTRY_VERIFY(widget->window()->isActiveWindow());
+        widget->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(widget->hasFocus());
+
+        const QPalette::ColorRole under =
+            qobject_cast<QPushButton*>(widget) ? QPalette::Button : widget->backgroundRole();
+        const QColor ring = FocusRingColor(widget->palette(), under);
+        QVERIFY2(ContrastRatio(ring, widget->palette().color(under)) >= 3.0, qPrintable(ring.name()));
+        const QImage image = widget->grab().toImage();
+        const int w = image.width();
+        const int h = image.height();
+        // The two outermost rows and columns of pixels are the ring, whole.
+        for (int x = 0; x < w; ++x) {
+            for (const int y : {0, 1, h - 2, h - 1})
+                QCOMPARE(image.pixelColor(x, y).name(), ring.name());
+        }
+        for (int y = 0; y < h; ++y) {
+            for (const int x : {0, 1, w - 2, w - 1})
+                QCOMPARE(image.pixelColor(x, y).name(), ring.name());
+        }
+        // Without the focus the ring is gone.
+        widget->clearFocus();
+        QVERIFY(widget->grab().toImage().pixelColor(w / 2, 1) != ring);
     }
 
     void enterOrSpacePressesTheFocusedButton_data()

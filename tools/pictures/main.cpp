@@ -303,6 +303,7 @@ int main(int argc, char** argv)
     Save(TutorialStep1(), out, QStringLiteral("step1.jpg"));
     Save(TutorialStep2(), out, QStringLiteral("step2.jpg"));
     Save(TutorialStep3(), out, QStringLiteral("step3.jpg"));
+    // The contact windows say these texts to assistive technology (ui/info/QQ.h, weixin.h).
     Save(QrCode(QStringLiteral("Lumiqo 用户反馈 QQ 群：见项目主页（示例联系方式）"), 584, 596), out,
          QStringLiteral("qq-code.jpg"));
     Save(QrCode(QStringLiteral("Lumiqo 微信反馈：lumiqo-feedback（示例联系方式）"), 499, 490), out,

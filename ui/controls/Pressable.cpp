@@ -1,9 +1,17 @@
 #include "ui/controls/Pressable.h"
 
+#include "app/Form.h"
 #include "ui/controls/ClickableLabel.h"
 #include "ui/controls/Picture.h"
 
+#include <QShortcut>
+
 namespace lumiqo {
+namespace {
+
+constexpr char kKeyProperty[] = "lumiqoKey";
+
+}  // namespace
 
 PressableAccessible::PressableAccessible(QWidget* control) : QAccessibleWidget(control, QAccessible::Button) {}
 
@@ -29,24 +37,65 @@ QString PressableAccessible::text(QAccessible::Text kind) const
 
 QStringList PressableAccessible::actionNames() const
 {
-    return Pressable() ? QStringList{pressAction()} : QStringList{};
+    // "SetFocus" too, where the window lets the control take the focus.
+    QStringList names = QAccessibleWidget::actionNames();
+    if (Pressable())
+        names.prepend(pressAction());
+    return names;
 }
 
 void PressableAccessible::doAction(const QString& actionName)
 {
-    if (actionName != pressAction() || !Pressable())
+    if (actionName != pressAction()) {
+        QAccessibleWidget::doAction(actionName);
+        return;
+    }
+    if (!Pressable())
         return;
     // As a click raises it, from the event loop.
     QMetaObject::invokeMethod(object(), "Clicked", Qt::QueuedConnection);
 }
 
-QStringList PressableAccessible::keyBindingsForAction(const QString&) const { return {}; }
+QStringList PressableAccessible::keyBindingsForAction(const QString& actionName) const
+{
+    const auto key = object()->property(kKeyProperty).value<QKeySequence>();
+    if (actionName != pressAction() || !Pressable() || key.isEmpty())
+        return {};
+    return {key.toString(QKeySequence::PortableText)};
+}
+
+void GiveKey(QWidget* control, const QKeySequence& key)
+{
+    control->setProperty(kKeyProperty, key);
+    // Not the control's own focus: pictures stay out of the Tab cycle.
+    auto* shortcut = new QShortcut(key, control);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, control,
+                     [control] { QMetaObject::invokeMethod(control, "Clicked"); });
+    control->setToolTip(
+        QStringLiteral("%1（%2）")
+            .arg(control->accessibleName().isEmpty() ? control->property("text").toString() : control->accessibleName(),
+                 key.toString(QKeySequence::NativeText)));
+}
 
 void InstallControlAccessibility()
 {
+    // Qt joins the accessibility bus only if a screen reader was on when the
+    // program started, and never looks again: a screen reader started later
+    // found no Lumiqo. Joined always, Lumiqo is there whenever one starts.
+    // With nobody listening, the bus carries no events (see README.md).
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
         if (qobject_cast<Picture*>(object) || qobject_cast<ClickableLabel*>(object))
             return new PressableAccessible(static_cast<QWidget*>(object));
+        // A screen reader reads a dialog's text as it opens, and only the
+        // title of a frame: the help, tutorial and contact windows are pages
+        // to be read, the main and selection windows are worked in.
+        if (auto* form = qobject_cast<Form*>(object)) {
+            const bool page = form->Class() != FormClass::Form1 && form->Class() != FormClass::Form2;
+            return new QAccessibleWidget(form, page ? QAccessible::Dialog : QAccessible::Window);
+        }
         return nullptr;
     });
 }

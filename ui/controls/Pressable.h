@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QKeySequence>
 
 namespace lumiqo {
 
@@ -21,6 +22,12 @@ public:
 private:
     bool Pressable() const;
 };
+
+// Gives a control that raises Clicked() a key of its own, live wherever its
+// window has the focus, so that a command reached only by the mouse in the
+// layouts is reached by the keyboard too. The key is named in the control's
+// tooltip and to assistive technology as the key of its "Press" action.
+void GiveKey(QWidget* control, const QKeySequence& key);
 
 // Makes Lumiqo's own controls known to assistive technology. Call once,
 // before any window.

@@ -21,6 +21,11 @@ ContactForm::ContactForm(FormClass formClass, const Layout& layout) : Form(formC
                    image.y(), image.width(), image.height());
     Frame1->setAccessibleName(layout.frameCaption);
     Image1->setAccessibleName(layout.pictureName);
+    // A blind user cannot scan the code: the picture and the window say what
+    // it holds, so the window is read out as it opens.
+    const QString code = QStringLiteral("二维码：%1").arg(layout.codeText);
+    Image1->setAccessibleDescription(code);
+    setAccessibleDescription(code);
     CloseOnEscape();
 }
 

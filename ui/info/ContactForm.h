@@ -24,6 +24,7 @@ public:
         QRect image;  // within the frame
         QString picture;
         QString pictureName;  // for assistive technology
+        QString codeText;     // what the QR code holds, for whoever cannot scan it
     };
 
     ContactForm(FormClass formClass, const Layout& layout);

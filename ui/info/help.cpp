@@ -4,6 +4,7 @@
 #include "app/Twips.h"
 #include "ui/Forms.h"
 #include "ui/controls/ClickableLabel.h"
+#include "ui/controls/Pressable.h"
 #include "ui/info/kongjian.h"
 
 #include <QLabel>
@@ -49,6 +50,10 @@ help::help() : Form(FormClass::help)
     Label5->setFont(LayoutFont(QStringLiteral("宋体"), 14.25, true));
     Label10->setFont(LayoutFont(QStringLiteral("宋体"), 10.5, false));
 
+    // The window has no Tab cycle of its own: the tutorial line may hold the
+    // focus, where Enter and Space open it; Alt+J opens it from anywhere here.
+    Label5->setFocusPolicy(Qt::StrongFocus);
+    GiveKey(Label5, QKeySequence(Qt::ALT | Qt::Key_J));
     connect(Label5, &ClickableLabel::Clicked, this, &help::Label5_Click);
     CloseOnEscape();
 }

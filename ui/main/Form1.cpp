@@ -1,5 +1,6 @@
 #include "ui/main/Form1.h"
 
+#include "app/Announcement.h"
 #include "app/Clipboard.h"
 #include "app/Endpoints.h"
 #include "app/Fonts.h"
@@ -14,6 +15,7 @@
 #include "platform/WebBrowser.h"
 #include "ui/Forms.h"
 #include "ui/controls/Picture.h"
+#include "ui/controls/Pressable.h"
 #include "ui/select/Form2.h"
 
 #include <QApplication>
@@ -23,7 +25,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <limits>
 #include <utility>
@@ -104,8 +105,17 @@ Form1::Form1() : Form(FormClass::Form1)
     PressButtonsOnEnter();
     // Enter in the name box searches, as "确定" does.
     connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
-    // F1 opens the help, as the help picture does.
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, Image3, &Picture::Clicked);
+    // The pictures answer keys as they answer clicks, without taking the
+    // focus: F1 opens the help, Alt+Q and Alt+W the contact windows.
+    GiveKey(Image1, QKeySequence(Qt::ALT | Qt::Key_Q));
+    GiveKey(Image2, QKeySequence(Qt::ALT | Qt::Key_W));
+    GiveKey(Image3, QKeySequence::HelpContents);
+    // A link that arrives while the user is elsewhere (the selection window
+    // writes it) is told to a screen reader; typing or pasting is not.
+    connect(Text2, &QLineEdit::textChanged, this, [this](const QString& link) {
+        if (!link.isEmpty() && !Text2->hasFocus())
+            Announce(this, QStringLiteral("歌曲链接已生成：%1").arg(link));
+    });
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
