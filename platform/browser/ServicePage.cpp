@@ -2,6 +2,7 @@
 
 #include "platform/browser/EngineProfile.h"
 #include "platform/browser/ErrorPage.h"
+#include "platform/browser/ProxyRoutes.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -38,6 +39,7 @@ ServicePage::ServicePage(QObject* parent) : QWebEnginePage(EngineProfile(), pare
     // font configuration cannot be read (a "Fontconfig error" on stderr).
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(this, &QWebEnginePage::loadingChanged, this, &ServicePage::OnLoadingChanged);
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &AnswerEngineProxy);
     connect(this, &QWebEnginePage::renderProcessTerminated, this,
             [this](RenderProcessTerminationStatus status, int) { OnRenderProcessTerminated(status); });
 
