@@ -88,6 +88,9 @@ public:
     // player endpoint answers only requests that carry it; an accepted reply
     // sets a cookie of its own. Without the session it answers with no fields.
     void SetSessionRequired(bool required) { sessionRequired_ = required; }
+    // The host (host:port) the player reply names for the MP3 files; this
+    // stand-in's own when empty.
+    void SetMp3Host(const QString& host) { mp3Host_ = host; }
     // Serves this reply at this path, before anything else the service has.
     void SetPage(const QString& path, const Reply& reply) { pages_.insert(path, reply); }
 
@@ -118,6 +121,7 @@ private:
     int searchDelay_ = 0;
     int searchPadding_ = 0;
     std::optional<Reply> playerReply_;
+    QString mp3Host_;
     // Last, so that it and its connections go first: a socket closed as it
     // goes still finds the table of pending requests.
     QTcpServer server_;
