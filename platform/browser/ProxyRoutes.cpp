@@ -35,11 +35,11 @@ void GiveEngineTheProxy()
     QNetworkProxy::setApplicationProxy(ProxyDecision::Instance().ProxyFor(pages));
 }
 
-void AnswerEngineProxy(const QUrl&, QAuthenticator* authenticator, const QString& proxyHost)
+void AnswerEngineProxy(const QUrl& requestUrl, QAuthenticator* authenticator, const QString& proxyHost)
 {
     const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
     const QString name = proxy.hostName() == proxyHost ? ProxyName(proxy) : proxyHost;
-    ProxyDecision::Instance().Answer(NetworkStack::Engine, name, authenticator);
+    ProxyDecision::Instance().Answer(NetworkStack::Engine, name, authenticator, requestUrl);
 }
 
 void RouteThroughProxy(QNetworkAccessManager* network)

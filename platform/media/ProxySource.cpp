@@ -55,7 +55,10 @@ void HookSourceSetup(const char* bin)
     gst_object_unref(factory);
     if (!loaded)
         return;
-    const guint signal = g_signal_lookup("source-setup", gst_element_factory_get_element_type(loaded));
+    const GType type = gst_element_factory_get_element_type(loaded);
+    // A class's signals exist once the class does; it is kept for the hook.
+    g_type_class_ref(type);
+    const guint signal = g_signal_lookup("source-setup", type);
     if (signal != 0)
         g_signal_add_emission_hook(signal, 0, OnSourceSetup, nullptr, nullptr);
     gst_object_unref(loaded);

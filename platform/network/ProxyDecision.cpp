@@ -171,7 +171,8 @@ std::optional<ProxyCredentials> ProxyDecision::TakeForStack(NetworkStack stack)
     return credentials_;
 }
 
-void ProxyDecision::Answer(NetworkStack stack, const QString& proxyName, QAuthenticator* authenticator)
+void ProxyDecision::Answer(NetworkStack stack, const QString& proxyName, QAuthenticator* authenticator,
+                           const QUrl& request)
 {
     if (const auto known = TakeForStack(stack)) {
         authenticator->setUser(known->user);
@@ -180,7 +181,7 @@ void ProxyDecision::Answer(NetworkStack stack, const QString& proxyName, QAuthen
     }
     // A stack that asks while the question is open cannot wait for it (its
     // answer is wanted now): it is refused, and the user asked only once.
-    if (asking_) {
+    if (asking_ || (!request.isEmpty() && request == cancelled_)) {
         *authenticator = QAuthenticator();
         return;
     }
@@ -188,10 +189,12 @@ void ProxyDecision::Answer(NetworkStack stack, const QString& proxyName, QAuthen
     const std::optional<ProxyCredentials> answer = asker_ ? asker_(proxyName) : AskProxyCredentials(proxyName);
     asking_ = false;
     if (!answer) {
+        cancelled_ = request;
         // A null authenticator is a refusal; an empty name would be sent.
         *authenticator = QAuthenticator();
         return;
     }
+    cancelled_.clear();
     {
         const QMutexLocker lock(&mutex_);
         credentials_ = answer;

@@ -56,7 +56,10 @@ public:
     // stack has not tried them yet; otherwise (none known, or they were just
     // refused) asks the user, once for all stacks. Leaves the authenticator
     // null when the user cancels, or when another question is already open.
-    void Answer(NetworkStack stack, const QString& proxyName, QAuthenticator* authenticator);
+    // The engine asks again for a load the user has just cancelled; a
+    // request address names it, and that load is refused without asking.
+    void Answer(NetworkStack stack, const QString& proxyName, QAuthenticator* authenticator,
+                const QUrl& request = QUrl());
 
     // Credentials for `stack` to send without being asked, marking them tried.
     std::optional<ProxyCredentials> TakeForStack(NetworkStack stack);
@@ -81,6 +84,7 @@ private:
     int generation_ = 0;
     std::array<int, 3> tried_{};
     bool asking_ = false;
+    QUrl cancelled_;
     Asker asker_;
 };
 

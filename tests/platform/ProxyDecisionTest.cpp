@@ -151,6 +151,25 @@ private slots:
         QVERIFY(innerRefused);
         QVERIFY(authenticator.isNull());
         QVERIFY(!decision.Credentials());
+
+        // The engine asks again for the load just cancelled: refused unasked.
+        const QUrl load(QStringLiteral("http://search.invalid/list"));
+        decision.SetAsker([&](const QString&) -> std::optional<ProxyCredentials> {
+            ++asked;
+            return std::nullopt;
+        });
+        for (int i = 0; i < 3; ++i) {
+            QAuthenticator again;
+            again.setRealm(QStringLiteral("lumiqo"));
+            decision.Answer(NetworkStack::Engine, QStringLiteral("p.invalid:8"), &again, load);
+            QVERIFY(again.isNull());
+        }
+        QCOMPARE(asked, 2);
+        // Another load asks the user again.
+        QAuthenticator other;
+        decision.Answer(NetworkStack::Engine, QStringLiteral("p.invalid:8"), &other,
+                        QUrl(QStringLiteral("http://search.invalid/other")));
+        QCOMPARE(asked, 3);
     }
 };
 
