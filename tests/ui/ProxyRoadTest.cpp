@@ -108,7 +108,8 @@ private:
     void AnswerDialog()
     {
         auto* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("ProxyLogin") || !dialog->isVisible())
+        // Answered once it has the keyboard, as the user would type into it.
+        if (!dialog || dialog->objectName() != QLatin1String("ProxyLogin") || !dialog->isActiveWindow())
             return;
         auto* text = dialog->findChild<QLabel*>(QStringLiteral("ProxyText"));
         auto* user = dialog->findChild<QLineEdit*>(QStringLiteral("ProxyUser"));
