@@ -1,6 +1,7 @@
 #include "platform/browser/EngineProfile.h"
 
 #include "platform/browser/CookieBridge.h"
+#include "platform/browser/ProxyRoutes.h"
 #include "platform/browser/ServicePage.h"
 
 #include <QLoggingCategory>
@@ -48,6 +49,8 @@ QWebEngineProfile* EngineProfile()
         // a developer, not for the user's terminal.
         QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     }
+    if (!setUp)
+        GiveEngineTheProxy();
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     if (!setUp) {
         setUp = true;

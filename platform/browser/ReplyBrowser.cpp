@@ -2,6 +2,7 @@
 
 #include "core/ReplyText.h"
 #include "platform/browser/EngineProfile.h"
+#include "platform/browser/ProxyRoutes.h"
 
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -56,6 +57,7 @@ ReplyBrowser::ReplyBrowser(QWidget* parent)
 {
     deadline_->setSingleShot(true);
     connect(deadline_, &QTimer::timeout, this, &ReplyBrowser::OnDeadline);
+    RouteThroughProxy(network_);
     // One cookie store with the engine's pages: the service may tie its
     // replies to the session its pages began. The jar is the profile's.
     QNetworkCookieJar* jar = EngineCookieJar();

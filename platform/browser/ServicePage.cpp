@@ -3,6 +3,7 @@
 #include "app/ModalScope.h"
 #include "platform/browser/EngineProfile.h"
 #include "platform/browser/ErrorPage.h"
+#include "platform/browser/ProxyRoutes.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -116,6 +117,7 @@ ServicePage::ServicePage(QObject* parent) : QWebEnginePage(EngineProfile(), pare
     // font configuration cannot be read (a "Fontconfig error" on stderr).
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(this, &QWebEnginePage::loadingChanged, this, &ServicePage::OnLoadingChanged);
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &AnswerEngineProxy);
     connect(this, &QWebEnginePage::renderProcessTerminated, this,
             [this](RenderProcessTerminationStatus status, int) { OnRenderProcessTerminated(status); });
     hangWatch_.setInterval(kHangCheckMs);

@@ -1,5 +1,7 @@
 #include "platform/media/QtMediaEngine.h"
 
+#include "platform/media/ProxySource.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -9,6 +11,7 @@ namespace lumiqo {
 QtMediaEngine::QtMediaEngine(QObject* parent)
     : MediaEngine(parent), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this))
 {
+    RouteMediaThroughProxy();
     audio_->setMuted(false);
     player_->setAudioOutput(audio_);
     player_->setPlaybackRate(1.0);

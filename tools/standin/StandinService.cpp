@@ -201,7 +201,9 @@ StandinService::Reply StandinService::PlayerReply(int songId, const Request& req
                 "<script>document.body.remove()</script></body></html>"};
     }
     const QString path = songId == kNoMp3 ? QStringLiteral("lumiqo/%1.wma").arg(songId) : Mp3PathFor(songId);
-    const QString host = songId == kNoHost ? QString() : QStringLiteral("<mp3dl>%1</mp3dl>").arg(HostPort());
+    const QString host = songId == kNoHost
+                             ? QString()
+                             : QStringLiteral("<mp3dl>%1</mp3dl>").arg(mp3Host_.isEmpty() ? HostPort() : mp3Host_);
     const QString reply = QStringLiteral(
                               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                               "<Song><artist>示例歌手</artist><name>示例歌曲 %1</name>"

@@ -91,6 +91,9 @@ public:
     // A hostile result list: it runs this script (dialogs in a loop, a busy
     // loop, windows of its own making), until it is given an empty one.
     void SetListScript(const QString& script) { listScript_ = script; }
+    // The host (host:port) the player reply names for the MP3 files; this
+    // stand-in's own when empty.
+    void SetMp3Host(const QString& host) { mp3Host_ = host; }
     // Serves this reply at this path, before anything else the service has.
     void SetPage(const QString& path, const Reply& reply) { pages_.insert(path, reply); }
 
@@ -122,6 +125,7 @@ private:
     int searchPadding_ = 0;
     QString listScript_;
     std::optional<Reply> playerReply_;
+    QString mp3Host_;
     // Last, so that it and its connections go first: a socket closed as it
     // goes still finds the table of pending requests.
     QTcpServer server_;
