@@ -41,9 +41,7 @@ void Say(const QString& line)
 }
 
 // Watches every top-level window of the process: the longest stretch during
-// which none was exposed, once the first one was. An exposed window has
-// painted its first frame: Qt paints and hands it over while handling the
-// exposure.
+// which none was exposed, once the first one was.
 class GapWatch : public QObject {
 public:
     GapWatch() { qApp->installEventFilter(this); }
@@ -53,9 +51,13 @@ public:
     {
         const QEvent::Type type = event->type();
         if (watched->isWindowType() && (type == QEvent::Expose || type == QEvent::Hide || type == QEvent::Show)) {
-            // After the event, once the window's own state has changed.
+            // On X a window is on screen once mapped, which its exposure tells.
+            // On Wayland only its first frame puts it there, which Qt paints
+            // and hands over while handling the exposure: it counts after.
+            // A hidden window goes at once.
             QTimer::singleShot(0, this, [this] { Update(); });
-            Update(type == QEvent::Hide ? static_cast<QWindow*>(watched) : nullptr);
+            if (type == QEvent::Hide || !onWayland_)
+                Update(type == QEvent::Hide ? static_cast<QWindow*>(watched) : nullptr);
         }
         return false;
     }
@@ -79,6 +81,7 @@ private:
             clock_.start();
     }
 
+    const bool onWayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     QElapsedTimer clock_;
     bool seen_ = false;
     bool gapOpen_ = false;
