@@ -1,16 +1,46 @@
 #include "app/Clipboard.h"
 
+#include "app/DisplaySelection.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace lumiqo {
 namespace {
 
+// The names other toolkits ask for UTF-8 text by: GTK on Wayland asks for
+// either of the first two, X clients through Xwayland for UTF8_STRING. Qt
+// alone offers text/plain, and on Wayland its UTF-8 twin, but not UTF8_STRING.
+const QStringList& TextTypes()
+{
+    static const QStringList types{QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("UTF8_STRING"),
+                                   QStringLiteral("text/plain")};
+    return types;
+}
+
 class SystemClipboard : public Clipboard {
 public:
     void Clear() override { QGuiApplication::clipboard()->clear(); }
-    void SetText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
-    QString GetText() override { return QGuiApplication::clipboard()->text(); }
+
+    void SetText(const QString& text) override
+    {
+        display_selection::BeginCopy();
+        auto* data = new QMimeData;
+        const QByteArray utf8 = text.toUtf8();
+        for (const QString& type : TextTypes())
+            data->setData(type, utf8);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+
+    // Qt would read its own copy back; the text counts only once the display
+    // server offers it to other programs.
+    QString GetText() override
+    {
+        if (!display_selection::OffersOurCopy(TextTypes()))
+            return QString();
+        return QGuiApplication::clipboard()->text();
+    }
 };
 
 Clipboard*& Replacement()

@@ -4,6 +4,7 @@
 #include "app/Clipboard.h"
 #include "app/Endpoints.h"
 #include "app/Fonts.h"
+#include "app/Handover.h"
 #include "app/MessageBox.h"
 #include "app/SharedState.h"
 #include "app/Twips.h"
@@ -161,9 +162,14 @@ void Form1::Command1_Click()
 
 void Form1::Search(const QString& name)
 {
-    forms::Form1().Hide();
     // Loading the selection window sends it to the previous search first.
-    forms::Form2().Show();
+    if (ShowsBeforeHiding()) {
+        forms::Form2().Show();
+        HideOnceShown(FormClass::Form1, FormClass::Form2);
+    } else {
+        forms::Form1().Hide();
+        forms::Form2().Show();
+    }
     shared::SearchUrl = SearchAddressFor(name);
     forms::Form2()->wb1->Navigate(shared::SearchUrl);
 }

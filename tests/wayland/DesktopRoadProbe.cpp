@@ -1,0 +1,193 @@
+// Lumiqo against the stand-in on a Wayland compositor, natively or through
+// its Xwayland: a search, a song chosen, its link copied with "一键复制" and
+// read back by the reader programs given on the command line, one per
+// argument (run with /bin/sh -c, the link expected on their stdout). Prints
+// the longest time no window of Lumiqo's was exposed, then quits.
+//   lumiqo-desktop-road-probe READER...
+#include "app/Application.h"
+#include "app/Endpoints.h"
+#include "platform/WebBrowser.h"
+#include "program/Startup.h"
+#include "tools/standin/StandinService.h"
+#include "ui/Forms.h"
+#include "ui/main/Form1.h"
+#include "ui/select/Form2.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using namespace lumiqo;
+
+constexpr int kTimeoutMs = 60000;
+
+void Say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Watches every top-level window of the process: the longest stretch during
+// which none was exposed, once the first one was.
+class GapWatch : public QObject {
+public:
+    GapWatch() { qApp->installEventFilter(this); }
+    double LongestMs() const { return longestNs_ / 1e6; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched->isWindowType() && (type == QEvent::Expose || type == QEvent::Hide || type == QEvent::Show)) {
+            // On X a window is on screen once mapped, which its exposure tells.
+            // On Wayland only its first frame puts it there, which Qt paints
+            // and hands over while handling the exposure: it counts after.
+            // A hidden window goes at once.
+            QTimer::singleShot(0, this, [this] { Update(); });
+            if (type == QEvent::Hide || !onWayland_)
+                Update(type == QEvent::Hide ? static_cast<QWindow*>(watched) : nullptr);
+        }
+        return false;
+    }
+
+private:
+    void Update(QWindow* leaving = nullptr)
+    {
+        const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+        const bool any = std::any_of(windows.begin(), windows.end(), [leaving](QWindow* window) {
+            return window != leaving && window->isVisible() && window->isExposed();
+        });
+        if (any && gapOpen_) {
+            longestNs_ = std::max(longestNs_, clock_.nsecsElapsed() - gapStartNs_);
+            gapOpen_ = false;
+        } else if (!any && seen_ && !gapOpen_) {
+            gapStartNs_ = clock_.nsecsElapsed();
+            gapOpen_ = true;
+        }
+        seen_ = seen_ || any;
+        if (!clock_.isValid())
+            clock_.start();
+    }
+
+    const bool onWayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    QElapsedTimer clock_;
+    bool seen_ = false;
+    bool gapOpen_ = false;
+    qint64 gapStartNs_ = 0;
+    qint64 longestNs_ = 0;
+};
+
+bool WaitForCompletion(WebBrowser* pane, const std::function<bool()>& done)
+{
+    QSignalSpy complete(pane, &WebBrowser::DocumentComplete);
+    while (!done()) {
+        if (!complete.wait(kTimeoutMs))
+            return false;
+    }
+    return true;
+}
+
+// Runs a reader while this process keeps answering for the clipboard.
+QString Read(const QString& reader)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), reader});
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000)) {
+        process.kill();
+        process.waitForFinished();
+        return QStringLiteral("(no answer)");
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool Walk(const StandinService& service, const QStringList& readers)
+{
+    Form1* form1 = &*forms::Form1();
+    if (!QTest::qWaitForWindowExposed(form1, kTimeoutMs))
+        return false;
+    QTest::keyClicks(form1->Text1, QStringLiteral("qingtian"));
+    QTest::mouseClick(form1->Command1, Qt::LeftButton);
+    if (!QTest::qWaitFor([] { return WindowRegistry::Peek(FormClass::Form2).IsLoaded(); }, kTimeoutMs))
+        return false;
+    Form2* form2 = &*forms::Form2();
+    Say(QStringLiteral("step: list"));
+    if (!WaitForCompletion(form2->wb1, [&] { return form2->wb1->LocationURL().contains(QLatin1String("NSearch")); }))
+        return false;
+    if (!QTest::qWaitFor([form1] { return !form1->isVisible(); }, kTimeoutMs)) {
+        Say(QStringLiteral("the main window stayed on screen during the search"));
+        return false;
+    }
+    Say(QStringLiteral("step: song"));
+    form2->wb1->Navigate(QStringLiteral("http://%1/yinyue/%2").arg(service.HostPort()).arg(StandinService::kSong));
+    if (!WaitForCompletion(form2->wb1, [&] { return form2->Command1->isEnabled(); }))
+        return false;
+    Say(QStringLiteral("step: choose"));
+    QSignalSpy linked(form1->Text2, &QLineEdit::textChanged);
+    QTest::mouseClick(form2->Command1, Qt::LeftButton);
+    if (!linked.wait(kTimeoutMs) || !QTest::qWaitForWindowExposed(form1, kTimeoutMs))
+        return false;
+    const QString link = form1->Text2->text();
+    Say(QStringLiteral("link: ") + link);
+
+    Say(QStringLiteral("step: copy"));
+    QString boxText;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxText = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(50);
+    // The box runs its own loop: the click returns once it is answered.
+    QTest::mouseClick(form1->Command3, Qt::LeftButton);
+    answer.stop();
+    Say(QStringLiteral("box: ") + boxText);
+
+    bool allRead = true;
+    for (const QString& reader : readers) {
+        const QString read = Read(reader);
+        Say(QStringLiteral("read by \"%1\": %2").arg(reader, read));
+        allRead = allRead && read == link;
+    }
+    return boxText == QStringLiteral("音乐连接复制成功") && allRead;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    QStringList readers;
+    for (int i = 1; i < argc; ++i)
+        readers << QString::fromLocal8Bit(argv[i]);
+    StandinService service;
+    if (!service.Listen())
+        return 1;
+    UseEndpoints(service.Endpoints());
+    GapWatch gaps;
+    Say(QStringLiteral("platform: ") + QGuiApplication::platformName());
+    int code = 0;
+    QTimer::singleShot(0, [&] {
+        if (Walk(service, readers))
+            Say(QStringLiteral("walked the whole road"));
+        else
+            code = 1;
+        Say(QStringLiteral("longest_without_window_ms %1").arg(gaps.LongestMs(), 0, 'f', 1));
+        QCoreApplication::quit();
+    });
+    const int ended = RunApplication(app);
+    return code ? code : ended;
+}
