@@ -1,9 +1,6 @@
 #include "ui/Forms.h"
 
-#include "app/Announcement.h"
 #include "app/FocusRing.h"
-#include "core/MusicService.h"
-#include "platform/WebBrowser.h"
 #include "ui/controls/Pressable.h"
 #include "ui/info/QQ.h"
 #include "ui/info/help.h"
@@ -33,32 +30,12 @@ SharedForm<lumiqo::weixin> weixin() { return Reach<lumiqo::weixin>(FormClass::we
 
 }  // namespace forms
 
-namespace {
-
-// "选择完毕" whose reply holds no MP3 leaves the window as it was; a screen
-// reader is told. Connected after the window's own handler, which has
-// unloaded the window (and cut this off) when the reply was accepted.
-void TellChoiceFailures(Form2* form)
-{
-    WebBrowser* reply = form->wb2;
-    QObject::connect(reply, &WebBrowser::DocumentComplete, form, [form, reply] {
-        if (reply->HasBody() && !IsAcceptedReply(ReadPlayerReply(reply->BodyText().toStdU16String())))
-            Announce(form, QStringLiteral("没有找到这首歌的 MP3 链接，请返回列表重新选择"));
-    });
-}
-
-}  // namespace
-
 void RegisterWindows()
 {
     InstallControlAccessibility();
     InstallFocusRings();
     WindowRegistry::SetFactory(FormClass::Form1, [] { return new Form1; });
-    WindowRegistry::SetFactory(FormClass::Form2, [] {
-        auto* form = new Form2;
-        TellChoiceFailures(form);
-        return form;
-    });
+    WindowRegistry::SetFactory(FormClass::Form2, [] { return new Form2; });
     WindowRegistry::SetFactory(FormClass::help, [] { return new help; });
     WindowRegistry::SetFactory(FormClass::kongjian, [] { return new kongjian; });
     WindowRegistry::SetFactory(FormClass::QQ, [] { return new QQ; });

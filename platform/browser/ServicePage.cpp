@@ -270,6 +270,15 @@ bool ServicePage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
+void ServicePage::Forget()
+{
+    ForgetProbe();
+    deathsInRow_ = 0;
+    lastDeath_.invalidate();
+    silenced_ = false;
+    lastDialogClosed_.invalidate();
+}
+
 void ServicePage::ForgetProbe()
 {
     probeSent_.invalidate();

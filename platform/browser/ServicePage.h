@@ -28,6 +28,9 @@ public:
     // Loads an address, as load() does; a pane's own navigations go through
     // here, so that they take precedence over a reload after a renderer died.
     void Navigate(const QUrl& address);
+    // Forgets what it learned of the pages it showed (renderer deaths,
+    // silenced dialogs, a probe on its way), as a new page knows nothing.
+    void Forget();
 
     // Whether a load that ended so is followed by Lumiqo's error page: it
     // failed, and not because another load took its place.

@@ -128,6 +128,7 @@ bool WebEngineBrowser::Reset()
         emit ResetDone(true);
     });
     page->triggerAction(QWebEnginePage::Stop);
+    static_cast<ServicePage*>(page)->Forget();
     static_cast<ServicePage*>(page)->Navigate(blank);
     return true;
 }

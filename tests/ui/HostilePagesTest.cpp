@@ -138,7 +138,7 @@ private:
     {
         QTRY_VERIFY(MainWindow()->isVisible());
         QVERIFY(!forms::Form2().IsLoaded());
-        QTRY_VERIFY(form2.isNull());
+        QTRY_VERIFY(Unloaded(form2));
         QTRY_VERIFY(!ShownPageDialog());
     }
 

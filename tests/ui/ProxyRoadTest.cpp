@@ -169,7 +169,8 @@ private:
         Form1* form1 = test::MainWindow();
         test::TypeText(form1->Text1, name);
         QTest::mouseClick(form1->Command1, Qt::LeftButton);
-        QVERIFY(test::SelectionWindow());
+        // The search goes ahead at once, or as soon as it is ready.
+        QTRY_VERIFY_WITH_TIMEOUT(test::SelectionWindow(), test::kLoadTimeout);
     }
 
 private slots:

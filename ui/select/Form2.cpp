@@ -1,5 +1,6 @@
 #include "ui/select/Form2.h"
 
+#include "app/Announcement.h"
 #include "app/Endpoints.h"
 #include "app/Fonts.h"
 #include "app/MessageBox.h"
@@ -170,8 +171,11 @@ void Form2::wb2_DocumentComplete()
     const PlayerReply reply = ReadPlayerReply(wb2->BodyText().toStdU16String());
     shared::Mp3Path = QString::fromStdU16String(reply.mp3Path);
     shared::Mp3Dl = QString::fromStdU16String(reply.mp3Dl);
-    if (!IsAcceptedReply(reply))
+    // Nothing changes on the screen; a screen reader is told.
+    if (!IsAcceptedReply(reply)) {
+        Announce(this, QStringLiteral("没有找到这首歌的 MP3 链接，请返回列表重新选择"));
         return;
+    }
     forms::Form2().Unload();
     forms::Form1().Show();
     forms::Form1()->Text2->setText(QString::fromStdU16String(DirectLink(reply)));
