@@ -86,7 +86,11 @@ public:
 void Announce(QWidget* window, const QString& text)
 {
     static const bool factoryInstalled = [] {
-        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+        QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
+            // Asked for objects of every kind, some half built or half
+            // destroyed (the engine's): only ours are looked at.
+            if (!className.endsWith(QLatin1String("Announcer")))
+                return nullptr;
             if (auto* announcer = qobject_cast<Announcer*>(object))
                 return new AnnouncerAccessible(announcer);
             return nullptr;

@@ -85,9 +85,13 @@ private:
 void InstallPlayerAccessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
-            if (auto* player = qobject_cast<MediaPlayer*>(object))
-                return new PlayerAccessible(player);
+        QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
+            // Asked for objects of every kind, some half built or half
+            // destroyed (the engine's): only ours are looked at.
+            if (className == QLatin1String("lumiqo::MediaPlayer"))
+                return new PlayerAccessible(static_cast<MediaPlayer*>(object));
+            if (className != QLatin1String("QLabel"))
+                return nullptr;
             if (qobject_cast<MediaPlayer*>(object->parent()) && object->objectName() == QLatin1String("state"))
                 return new PlayerStateAccessible(static_cast<QLabel*>(object));
             return nullptr;

@@ -307,7 +307,11 @@ void ServicePage::WatchForHang()
     probeSent_.start();
     const int serial = ++probeSerial_;
     QPointer<ServicePage> self(this);
-    runJavaScript(QStringLiteral("0"), [self, serial](const QVariant&) {
+    runJavaScript(QStringLiteral("0"), [self, serial](const QVariant& result) {
+        // Called with no value while the page is being destroyed: nothing
+        // of it may be touched then.
+        if (!result.isValid())
+            return;
         if (self && self->probeSerial_ == serial)
             self->probeSent_.invalidate();
     });

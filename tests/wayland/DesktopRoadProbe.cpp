@@ -50,7 +50,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (watched->isWindowType() && (type == QEvent::Expose || type == QEvent::Hide || type == QEvent::Show)) {
+        // The type first: the object may be half destroyed for other events.
+        if ((type == QEvent::Expose || type == QEvent::Hide || type == QEvent::Show) && watched->isWindowType()) {
             // On X a window is on screen once mapped, which its exposure tells.
             // On Wayland only its first frame puts it there, which Qt paints
             // and hands over while handling the exposure: it counts after.

@@ -86,7 +86,11 @@ void InstallControlAccessibility()
     // With nobody listening, the bus carries no events (see README.md).
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+    QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
+        // Asked for objects of every kind, some half built or half destroyed
+        // (the engine's): only ours are looked at.
+        if (!className.startsWith(QLatin1String("lumiqo::")))
+            return nullptr;
         if (qobject_cast<Picture*>(object) || qobject_cast<ClickableLabel*>(object))
             return new PressableAccessible(static_cast<QWidget*>(object));
         // A screen reader reads a dialog's text as it opens, and only the
