@@ -385,7 +385,7 @@ private slots:
         Form2* form2 = SelectionWindow();
         QSignalSpy windows(form2->wb1, &WebBrowser::NewWindow2);
         QTRY_COMPARE_WITH_TIMEOUT(PageOf(form2->wb1)->title(), QStringLiteral("still here"), kLoadTimeout);
-        QCOMPARE(windows.count(), asksForAWindow ? 1 : 0);
+        QTRY_COMPARE(windows.count(), asksForAWindow ? 1 : 0);
         QCOMPARE(form2->wb1->LocationURL(), shared::SearchUrl);
         QVERIFY(!form2->Command1->isEnabled());
         QCOMPARE(form2->windowTitle(), QStringLiteral("请选择歌曲"));

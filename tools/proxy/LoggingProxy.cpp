@@ -5,6 +5,14 @@
 
 namespace lumiqo {
 
+LoggingProxy::~LoggingProxy()
+{
+    // The connections close as their sockets go, after the table of pending
+    // requests: they must not reach it then.
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+        socket->disconnect(this);
+}
+
 LoggingProxy::LoggingProxy(QObject* parent) : QObject(parent)
 {
     connect(&server_, &QTcpServer::newConnection, this, [this] {

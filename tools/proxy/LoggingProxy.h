@@ -26,6 +26,7 @@ public:
     };
 
     explicit LoggingProxy(QObject* parent = nullptr);
+    ~LoggingProxy() override;
 
     bool Listen(quint16 upstreamPort);
     void Close() { server_.close(); }
