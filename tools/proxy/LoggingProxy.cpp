@@ -9,8 +9,11 @@ LoggingProxy::~LoggingProxy()
 {
     // The connections close as their sockets go, after the table of pending
     // requests: they must not reach it then.
-    for (QTcpSocket* socket : findChildren<QTcpSocket*>())
-        socket->disconnect(this);
+    // Clients are the server's children, connections upstream this one's.
+    for (const QObject* owner : {static_cast<const QObject*>(&server_), static_cast<const QObject*>(this)}) {
+        for (QTcpSocket* socket : owner->findChildren<QTcpSocket*>())
+            socket->disconnect(this);
+    }
 }
 
 LoggingProxy::LoggingProxy(QObject* parent) : QObject(parent)
