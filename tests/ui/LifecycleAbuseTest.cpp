@@ -140,7 +140,8 @@ private slots:
     void replyAcceptedUnderTheListeningPageMessage()
     {
         MainWindow()->Text2->clear();
-        service_.SetPlayerDelay(1500);
+        // Long enough for the box to open first, in a slow (sanitized) build too.
+        service_.SetPlayerDelay(8000);
         Search(QStringLiteral("晴天"));
         OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
         QPointer<Form2> form2 = SelectionWindow();
