@@ -3,16 +3,45 @@
 #include "app/WindowRegistry.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace lumiqo {
+namespace {
+
+// Takes the close box's request (the window system's close) before Qt does:
+// Qt would destroy the native window once the close is accepted, and a window
+// kept for its next load would have to make it, and its first frame, again.
+// The window's own close handler answers, and an accepted close hides it.
+class CloseWithoutDestroying : public QObject {
+public:
+    explicit CloseWithoutDestroying(QWidget* window) : QObject(window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || watched != window_->windowHandle())
+            return false;
+        QCloseEvent close;
+        QCoreApplication::sendEvent(window_, &close);
+        if (close.isAccepted())
+            window_->hide();
+        event->setAccepted(close.isAccepted());
+        return true;
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
 
 QPoint PlacedInside(const QRect& frame, const QRect& available)
 {
@@ -23,7 +52,8 @@ QPoint PlacedInside(const QRect& frame, const QRect& available)
     return {x, y};
 }
 
-Form::Form(FormClass formClass) : QWidget(nullptr), formClass_(formClass)
+Form::Form(FormClass formClass)
+    : QWidget(nullptr), formClass_(formClass), windowCloseFilter_(new CloseWithoutDestroying(this))
 {
     QIcon icon;
     icon.addFile(QStringLiteral(":/pictures/icon16.png"));
@@ -130,6 +160,14 @@ void Form::showEvent(QShowEvent* event)
         }
     }
     QWidget::showEvent(event);
+}
+
+bool Form::event(QEvent* event)
+{
+    // The native window is made: its close requests come here first.
+    if (event->type() == QEvent::WinIdChange && windowHandle())
+        windowHandle()->installEventFilter(windowCloseFilter_);
+    return QWidget::event(event);
 }
 
 void Form::closeEvent(QCloseEvent* event)

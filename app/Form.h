@@ -83,12 +83,14 @@ protected:
     void PressButtonsOnEnter();
     void CloseOnEscape();
 
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Keeps the window inside its screen's available area whatever the scale.
     void showEvent(QShowEvent* event) override;
 
 private:
     FormClass formClass_;
+    QObject* windowCloseFilter_;
     bool unloaded_ = false;
     bool renderingOffScreen_ = false;
     bool recycling_ = false;

@@ -11,6 +11,7 @@
 #include "ui/main/Form1.h"
 #include "ui/select/Form2.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,7 +267,12 @@ private slots:
         usedPane->View()->page()->setZoomFactor(1.5);
         used->showMaximized();
         used->wb1->setFocus();
-        used->close();
+        const WId native = used->internalWinId();
+        QVERIFY(native);
+        // Closed as the close box does, through the window system.
+        QVERIFY(QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            used->windowHandle()));
+        QVERIFY(Unloaded(used));
         QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPreparedAndRendered(), kLoadTimeout);
         auto* kept = static_cast<Form2*>(WindowRegistry::Peek(FormClass::Form2).PreparedWindow());
         QCOMPARE(kept, used.data());
@@ -301,6 +307,8 @@ private slots:
 
         Search(QStringLiteral("第二首"));
         QCOMPARE(SelectionWindow(), kept);
+        // The same native window, already rendered: it maps at once.
+        QCOMPARE(kept->internalWinId(), native);
         QCOMPARE(SelectionWindow()->geometry(), QRect(234, 56, 796, 580));
         QVERIFY(!pane(kept)->history()->canGoBack());
         QVERIFY(!SelectionWindow()->Command1->isEnabled());
