@@ -269,6 +269,8 @@ int Road(XClient& x, pid_t pid, int searches, bool hurried)
 void Hurry(std::initializer_list<const char*> steps)
 {
     for (const char* step : steps) {
+        if (std::getenv("LUMIQO_PROBE_TRACE"))
+            std::fprintf(stderr, "%.1f xdotool %s\n", NowMs(), step);
         const std::string command = std::string("xdotool ") + step;
         if (std::system(command.c_str()) != 0)
             std::fprintf(stderr, "%s failed\n", command.c_str());
@@ -285,8 +287,10 @@ int Pending(XClient& x, pid_t pid, const std::string& which)
     Idle(watcher, 300);
     int shown = 0;
     const auto listShown = [&](int changes) {
-        if (!watcher.Until([&] { return watcher.titleChanges_ > changes && watcher.lastTitle_ == kListShown; }))
+        if (!watcher.Until([&] { return watcher.titleChanges_ > changes && watcher.lastTitle_ == kListShown; })) {
+            std::fprintf(stderr, "no list shown; the last title: %s\n", watcher.lastTitle_.c_str());
             return false;
+        }
         ++shown;
         return true;
     };
