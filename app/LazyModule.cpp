@@ -19,8 +19,9 @@ std::vector<LazyModule*>& LoadingInBackground()
 
 }  // namespace
 
-LazyModule::LazyModule(QString name, std::function<void()> beforeLoad, std::function<void()> afterLoad)
-    : name_(std::move(name)), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad))
+LazyModule::LazyModule(QString name, const char* entry, std::function<void()> beforeLoad,
+                       std::function<void()> afterLoad)
+    : name_(std::move(name)), entry_(entry), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad))
 {
 }
 
@@ -75,14 +76,14 @@ void LazyModule::Finish()
         afterLoad_();
 }
 
-QFunctionPointer LazyModule::Resolve(const char* symbol)
+QFunctionPointer LazyModule::Resolve()
 {
     if (stage_ == Stage::Idle) {
         stage_ = Stage::Loading;
         Load();
     }
     Finish();
-    QFunctionPointer entry = loaded_ ? library_.resolve(symbol) : nullptr;
+    QFunctionPointer entry = loaded_ ? library_.resolve(entry_) : nullptr;
     if (!entry)
         RaiseFailure(kErrorLoadingModule,
                      QStringLiteral("加载 DLL 时出错：") + (loaded_ ? library_.errorString() : error_));

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 
 class QThread;
 
@@ -13,13 +14,16 @@ namespace lumiqo {
 
 // One of Lumiqo's modules that is loaded only when first needed, so that
 // start-up never pays for what it holds: installed, from Lumiqo's private
-// library folder; in the build tree, from beside the executable.
+// library folder; in the build tree, from beside the executable. A module
+// exports one entry point, declared in its interface's header, that returns
+// that interface.
 class LazyModule {
 public:
     // beforeLoad runs just before the module is loaded, on whichever thread
     // loads it; afterLoad runs on the main thread once loading has ended,
     // whether the module is in or not.
-    explicit LazyModule(QString name, std::function<void()> beforeLoad = {}, std::function<void()> afterLoad = {});
+    LazyModule(QString name, const char* entry, std::function<void()> beforeLoad = {},
+               std::function<void()> afterLoad = {});
 
     // Starts loading on a worker thread, because the module will soon be
     // needed. Returns at once; does nothing once loading has begun.
@@ -28,17 +32,21 @@ public:
     // Whether the module is in, and its afterLoad has run.
     bool IsLoaded() const { return stage_ == Stage::Ready && loaded_; }
     // Whether loading has begun, on a worker or not, and whether it ended
-    // without the module: its entry points then report the failure.
+    // without the module: asking for its interface then reports the failure.
     bool IsLoading() const { return stage_ == Stage::Loading; }
     bool HasFailed() const { return stage_ == Stage::Ready && !loaded_; }
 
-    // An entry point of the module, loading it first if need be (or waiting
-    // for the worker). A module that cannot be loaded, or lacks the entry
-    // point, is a failure that ends the application.
-    template <class Function>
-    Function EntryPoint(const char* symbol)
+    // The module's interface, as its entry point returns it, loading the
+    // module first if need be (or waiting for the worker). `Entry` is the
+    // type of the entry point's own declaration, decltype(&lumiqo_...). A
+    // module that cannot be loaded, or lacks its entry point, is a failure
+    // that ends the application.
+    template <class Entry>
+    std::invoke_result_t<Entry> Interface()
     {
-        return reinterpret_cast<Function>(Resolve(symbol));
+        if (!interface_)
+            interface_ = reinterpret_cast<Entry>(Resolve())();
+        return static_cast<std::invoke_result_t<Entry>>(interface_);
     }
 
 private:
@@ -47,9 +55,11 @@ private:
     void Load();
     void WaitForWorker();
     void Finish();
-    QFunctionPointer Resolve(const char* symbol);
+    QFunctionPointer Resolve();
 
     QString name_;
+    const char* entry_;
+    void* interface_ = nullptr;
     std::function<void()> beforeLoad_;
     std::function<void()> afterLoad_;
     Stage stage_ = Stage::Idle;

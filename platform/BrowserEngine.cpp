@@ -1,29 +1,27 @@
 #include "platform/BrowserEngine.h"
 
 #include "app/LazyModule.h"
+#include "platform/BrowserModule.h"
 #include "platform/GlShareContext.h"
 #include "platform/SearchReadiness.h"
 
 namespace lumiqo {
 namespace {
 
-using CreatePane = WebBrowser* (*)(PaneKind, QWidget*);
-using Start = void (*)();
-using Query = bool (*)();
-using SetCallback = void (*)(void (*)());
-
 void AnnounceProgress()
 {
     QMetaObject::invokeMethod(&BrowserEngineEvents::Instance(), &BrowserEngineEvents::Progress, Qt::QueuedConnection);
 }
 
-LazyModule& BrowserModule()
+BrowserModule* Module();
+
+LazyModule& Loader()
 {
-    static LazyModule module(QStringLiteral("lumiqo_browser"), EnsureShareContext, [] {
+    static LazyModule module(QStringLiteral("lumiqo_browser"), "lumiqo_BrowserModule", EnsureShareContext, [] {
         // On the main thread, once loading has ended.
-        if (BrowserModule().IsLoaded()) {
+        if (Loader().IsLoaded()) {
             qCDebug(lcReadiness) << "browser module loaded";
-            BrowserModule().EntryPoint<SetCallback>("lumiqo_OnSparePageReady")(&AnnounceProgress);
+            Module()->OnSparePageReady(&AnnounceProgress);
         } else {
             qCDebug(lcReadiness) << "browser module failed to load";
         }
@@ -31,6 +29,9 @@ LazyModule& BrowserModule()
     });
     return module;
 }
+
+// Loads the module first if need be.
+BrowserModule* Module() { return Loader().Interface<decltype(&lumiqo_BrowserModule)>(); }
 
 }  // namespace
 
@@ -43,26 +44,23 @@ BrowserEngineEvents& BrowserEngineEvents::Instance()
 void LoadBrowserEngine()
 {
     FreeShareContextAtExit();
-    BrowserModule().LoadInBackground();
+    Loader().LoadInBackground();
 }
 
-bool BrowserEngineLoading() { return BrowserModule().IsLoading(); }
+bool BrowserEngineLoading() { return Loader().IsLoading(); }
 
-bool BrowserEngineLoaded() { return BrowserModule().IsLoaded(); }
+bool BrowserEngineLoaded() { return Loader().IsLoaded(); }
 
-bool BrowserEngineFailed() { return BrowserModule().HasFailed(); }
+bool BrowserEngineFailed() { return Loader().HasFailed(); }
 
 void StartBrowserEngine()
 {
     LoadBrowserEngine();
-    if (BrowserModule().IsLoaded())
-        BrowserModule().EntryPoint<Start>("lumiqo_StartBrowserEngine")();
+    if (Loader().IsLoaded())
+        Module()->StartEngine();
 }
 
-bool SparePageWaits()
-{
-    return BrowserModule().IsLoaded() && BrowserModule().EntryPoint<Query>("lumiqo_SparePageWaits")();
-}
+bool SparePageWaits() { return Loader().IsLoaded() && Module()->SparePageWaits(); }
 
 void OnBrowserEngineProgress(QObject* context, std::function<void()> progress)
 {
@@ -73,7 +71,7 @@ WebBrowser* CreateBrowserPane(PaneKind kind, QWidget* parent)
 {
     FreeShareContextAtExit();
     // The pane starts the engine itself if nothing has yet.
-    return BrowserModule().EntryPoint<CreatePane>("lumiqo_CreateBrowserPane")(kind, parent);
+    return Module()->CreatePane(kind, parent);
 }
 
 }  // namespace lumiqo

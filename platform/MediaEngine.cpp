@@ -1,14 +1,14 @@
 #include "platform/MediaEngine.h"
 
 #include "app/LazyModule.h"
+#include "platform/MediaModule.h"
 
 namespace lumiqo {
 
 MediaEngine* MediaEngine::Create(QObject* parent)
 {
-    using Create = MediaEngine* (*)(QObject*);
-    static LazyModule module(QStringLiteral("lumiqo_media"));
-    return module.EntryPoint<Create>("lumiqo_CreateMediaEngine")(parent);
+    static LazyModule module(QStringLiteral("lumiqo_media"), "lumiqo_MediaModule");
+    return module.Interface<decltype(&lumiqo_MediaModule)>()->CreateEngine(parent);
 }
 
 }  // namespace lumiqo

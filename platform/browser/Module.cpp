@@ -1,26 +1,39 @@
-// The browser module's entry points, found by name when the module is loaded
-// (see platform/BrowserEngine.h).
-#include "platform/BrowserEngine.h"
+// The browser module's one entry point (see platform/BrowserModule.h).
+#include "platform/BrowserModule.h"
+
 #include "platform/browser/EngineProfile.h"
 #include "platform/browser/ReplyBrowser.h"
 #include "platform/browser/SparePage.h"
 #include "platform/browser/WebEngineBrowser.h"
 
-extern "C" Q_DECL_EXPORT lumiqo::WebBrowser* lumiqo_CreateBrowserPane(lumiqo::PaneKind kind, QWidget* parent)
+namespace lumiqo {
+namespace {
+
+class WebEngineModule final : public BrowserModule {
+public:
+    void StartEngine() override
+    {
+        EngineProfile();
+        PrepareSparePage();
+    }
+
+    bool SparePageWaits() const override { return SparePageReady(); }
+
+    void OnSparePageReady(void (*ready)()) override { SetSparePageReadyCallback(ready); }
+
+    WebBrowser* CreatePane(PaneKind kind, QWidget* parent) override
+    {
+        if (kind == PaneKind::Page)
+            return new WebEngineBrowser(parent);
+        return new ReplyBrowser(parent);
+    }
+};
+
+}  // namespace
+}  // namespace lumiqo
+
+lumiqo::BrowserModule* lumiqo_BrowserModule()
 {
-    using namespace lumiqo;
-    if (kind == PaneKind::Page)
-        return new WebEngineBrowser(parent);
-    return new ReplyBrowser(parent);
+    static lumiqo::WebEngineModule module;
+    return &module;
 }
-
-// Starts the engine and makes a spare page, if that is not done yet.
-extern "C" Q_DECL_EXPORT void lumiqo_StartBrowserEngine()
-{
-    lumiqo::EngineProfile();
-    lumiqo::PrepareSparePage();
-}
-
-extern "C" Q_DECL_EXPORT bool lumiqo_SparePageWaits() { return lumiqo::SparePageReady(); }
-
-extern "C" Q_DECL_EXPORT void lumiqo_OnSparePageReady(void (*ready)()) { lumiqo::SetSparePageReadyCallback(ready); }

@@ -53,9 +53,3 @@ PlayState QtMediaEngine::State() const
 }
 
 }  // namespace lumiqo
-
-// The media module's entry point, found by name when the module is loaded.
-extern "C" Q_DECL_EXPORT lumiqo::MediaEngine* lumiqo_CreateMediaEngine(QObject* parent)
-{
-    return new lumiqo::QtMediaEngine(parent);
-}
