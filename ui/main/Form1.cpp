@@ -34,6 +34,12 @@ namespace lumiqo {
 
 Form1::Form1() : Form(FormClass::Form1)
 {
+    BuildLayout();
+    Wire();
+}
+
+void Form1::BuildLayout()
+{
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lumiqo 可免费添加QQ背景音乐"));
     setWindowFlags(kFixedWindowFlags);
@@ -93,7 +99,10 @@ Form1::Form1() : Form(FormClass::Form1)
     setTabOrder(Command3, wm1);
     setTabOrder(wm1, Command4);
     Text1->setFocus();
+}
 
+void Form1::Wire()
+{
     Text1->installEventFilter(this);
     // A search is coming: the browser and the next selection window get ready
     // while the user types, never in the way of typing.

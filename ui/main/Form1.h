@@ -51,6 +51,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The controls where the layout puts them, with their names for
+    // assistive technology and their tab order.
+    void BuildLayout();
+    // The handlers, keys, and the watch on the name box that gets the next
+    // search ready while the user types.
+    void Wire();
+
     void Command1_Click();
     // Hides this window and opens the selection window on the search for
     // `name`: the road of a search once nothing more needs to get ready.
