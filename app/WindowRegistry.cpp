@@ -20,6 +20,8 @@ FormState FormSlot::State() const
 {
     if (IsLoaded())
         return FormState::Loaded;
+    if (IsPrepared())
+        return FormState::Prepared;
     return created_ ? FormState::Created : FormState::Absent;
 }
 

@@ -11,8 +11,10 @@
 namespace lumiqo {
 
 // Where a shared window instance stands: absent until first reached; created
-// (reached, no window); loaded (window and controls built, visible or hidden).
-enum class FormState { Absent, Created, Loaded };
+// (reached, no window); prepared (a window built ahead of its load, or kept
+// from its last one, hidden and not loaded); loaded (window and controls
+// built, visible or hidden).
+enum class FormState { Absent, Created, Prepared, Loaded };
 
 // One shared window instance and its lifecycle.
 class FormSlot {

@@ -75,7 +75,7 @@ private slots:
         form()->Text1->setFocus();
         QTest::keyClick(form()->Text1, Qt::Key_A);
         QTRY_VERIFY_WITH_TIMEOUT(Mapped("libQt6WebEngineCore"), 30000);
-        QCOMPARE(forms::Form2().State(), FormState::Created);
+        QCOMPARE_NE(forms::Form2().State(), FormState::Loaded);
         QCOMPARE(form()->Text1->text(), QStringLiteral("a"));
         QVERIFY(form()->isVisible());
         form()->Text1->clear();
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(answerer.Boxes().front().title, AppTitle());
         QCOMPARE(answerer.Boxes().front().buttons, QStringList{QStringLiteral("确定")});
         QVERIFY(form()->isVisible());
-        QCOMPARE(forms::Form2().State(), FormState::Created);
+        QCOMPARE_NE(forms::Form2().State(), FormState::Loaded);
         QCOMPARE(shared::SearchUrl, QStringLiteral("http://previous"));
     }
 };
