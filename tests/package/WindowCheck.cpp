@@ -3,6 +3,8 @@
 // Saves what the window shows and, given the pictures folder, checks that the
 // main window shows its three pictures stretched to their boxes. Exit 0 when
 // every check holds.
+#include "tests/support/Likeness.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,21 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The share of pixels alike within a tolerance summed over the channels.
-double ShareAlike(const QImage& a, const QImage& b, int tolerance)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 0;
-    qint64 alike = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            alike += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) <= tolerance;
-        }
-    }
-    return double(alike) / (qint64(a.width()) * a.height());
-}
 
 struct Shown {
     const char* picture;
@@ -65,7 +52,7 @@ int main(int argc, char** argv)
         const QImage expected = QImage(pictures.filePath(QString::fromLatin1(shown.picture)))
                                     .scaled(shown.box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                     .convertToFormat(QImage::Format_RGB32);
-        const double alike = ShareAlike(shot.copy(shown.box), expected, 90);
+        const double alike = lumiqo::test::ShareAlike(shot.copy(shown.box), expected, 90);
         std::printf("%s: %.3f alike\n", shown.picture, alike);
         allShown = allShown && alike > 0.95;
     }

@@ -36,20 +36,6 @@ void TypeText(QWidget* widget, const QString& text)
     }
 }
 
-double ShareAlike(const QImage& a, const QImage& b, int tolerance)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 0;
-    int alike = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            alike += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) <= tolerance;
-        }
-    }
-    return double(alike) / (a.width() * a.height());
-}
-
 QImage Shown(QWidget* control) { return control->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 QImage StretchedToBox(const QPixmap& picture, const QSize& box)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Likeness.h"
+
 #include <QImage>
 #include <QMessageBox>
 #include <QObject>
@@ -20,10 +22,6 @@ int RunGuiTest(int argc, char** argv, QObject* testObject, bool linksEngine);
 
 // Types text into a widget key by key, Chinese characters included.
 void TypeText(QWidget* widget, const QString& text);
-
-// The share of pixels, 0 to 1, that two equally sized images have alike
-// within a tolerance summed over the three colour channels.
-double ShareAlike(const QImage& a, const QImage& b, int tolerance = 0);
 
 // How a picture control shows its picture, and how its picture looks when
 // stretched to fill the control's box.
