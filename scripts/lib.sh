@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Sourced by the scripts: the steps they share.
+#   lumiqo_install GROUP...   installs what is missing of the named groups
+#   lumiqo_engine_as_root     lets the browser engine start as root
+#   lumiqo_headless CMD...    runs CMD on a headless X display of its own
+
+# Debian's packages for each task.
+declare -A lumiqo_packages=(
+  # Building and running the program (xvfb and xauth: run on a machine with
+  # no display).
+  [build]="cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-multimedia-dev
+    libqt6webenginecore6-bin libqt6webengine6-data qt6-translations-l10n qt6-wayland
+    libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    libxcb1-dev libwayland-dev libproxy1-plugin-gsettings
+    fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth"
+  # The suite: its frameworks, a sound server, the accessibility bus, real
+  # input, a Wayland compositor and the readers the tests check with.
+  [test]="libgtest-dev python3 x11-utils pulseaudio pulseaudio-utils sox zbar-tools
+    at-spi2-core python3-pyatspi dbus-daemon dbus-bin xdotool orca libxcb-xtest0-dev
+    weston xwayland wl-clipboard xclip"
+  # The bench types through a real input method.
+  [bench]="python3 dbus-daemon dbus-bin xdotool libxcb-xtest0-dev ibus ibus-libpinyin"
+  [package]="dpkg-dev lintian desktop-file-utils appstream xdotool"
+  [fuzz]="cmake ninja-build clang libclang-rt-14-dev"
+  [format]="clang-format"
+  [pictures]="qrencode"
+)
+
+lumiqo_install() {
+  local group p missing=()
+  for group in "$@"; do
+    for p in ${lumiqo_packages[$group]}; do
+      dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+  done
+  ((${#missing[@]})) || return 0
+  local sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  # Without their recommends: ibus's would bring GStreamer's bad plugins.
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# The browser engine refuses to start as root with its sandbox on.
+lumiqo_engine_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+  fi
+}
+
+lumiqo_headless() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+}
