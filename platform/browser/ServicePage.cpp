@@ -31,6 +31,9 @@ namespace {
 // A navigation given up because another one took its place.
 constexpr int kAborted = -3;
 // A renderer that dies again within this time of its reload is not reloaded.
+// Counted from the end of the reload's loading: a page that hangs is ended
+// some seconds after it loads, and a slow machine takes seconds more to load
+// it; counted from the death, such a page would be reloaded for ever.
 constexpr qint64 kRepeatedDeathMs = 10000;
 
 // A dialog this soon after the page's previous one offers to silence it.
@@ -275,6 +278,7 @@ void ServicePage::Forget()
     ForgetProbe();
     deathsInRow_ = 0;
     lastDeath_.invalidate();
+    reloadingAfterDeath_ = false;
     silenced_ = false;
     lastDialogClosed_.invalidate();
 }
@@ -343,6 +347,10 @@ void ServicePage::OnLoadingChanged(const QWebEngineLoadingInfo& loading)
     }
     if (loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
         ownLoaded_ = true;
+    if (reloadingAfterDeath_ && loading.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+        reloadingAfterDeath_ = false;
+        lastDeath_.start();
+    }
     if (!ShowsErrorPageAfter(loading))
         return;
     // Shown at the address that failed, as a browser shows its error page.
@@ -388,6 +396,7 @@ void ServicePage::AfterDeath(bool reload, const QUrl& pending, const QUrl& addre
                 Qt::SingleShotConnection);
             return;
         }
+        reloadingAfterDeath_ = reload;
         if (reload && !pending.isEmpty())
             load(pending);
         else if (reload)

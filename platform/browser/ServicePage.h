@@ -76,8 +76,10 @@ private:
     int navigations_ = 0;
     QUrl ownAddress_;  // of the pane's latest own navigation
     bool ownLoaded_ = true;
+    // Since the last death, or since the reload after it ended loading.
     QElapsedTimer lastDeath_;
     int deathsInRow_ = 0;
+    bool reloadingAfterDeath_ = false;
     QPointer<QDialog> dialog_;
     QElapsedTimer lastDialogClosed_;
     bool silenced_ = false;

@@ -163,6 +163,7 @@ private slots:
     void cleanup()
     {
         service_.SetListScript(QString());
+        service_.SetSearchDelay(0);
         CloseSelection();
         QTRY_VERIFY(MainWindow()->isVisible());
         QTRY_VERIFY(!ShownPageDialog());
@@ -306,9 +307,19 @@ private slots:
 
     // A list that stops answering once loaded is ended and loaded again; when
     // it stops again soon after, the pane says so, and "返回列表重新选择"
-    // brings a list back.
+    // brings a list back. Also when the list is slow to come: its reload and
+    // its second hang then take longer than the pane waits for a second death.
+    void hungListIsReloadedThenTold_data()
+    {
+        QTest::addColumn<int>("listDelayMs");
+        QTest::newRow("quick list") << 0;
+        QTest::newRow("slow list") << 6000;
+    }
+
     void hungListIsReloadedThenTold()
     {
+        QFETCH(int, listDelayMs);
+        service_.SetSearchDelay(listDelayMs);
         service_.SetListScript(
             QStringLiteral("addEventListener('load', function () { setTimeout(function () { for (;;) {} }, 500); });"));
         Search(QStringLiteral("晴天"));
@@ -323,6 +334,7 @@ private slots:
         QCOMPARE(form2->wb1->LocationURL(), shared::SearchUrl);
 
         service_.SetListScript(QString());
+        service_.SetSearchDelay(0);
         complete.clear();
         QTest::mouseClick(form2->Command2, Qt::LeftButton);
         ExpectTheListBack(form2->wb1, complete);
@@ -342,7 +354,7 @@ private slots:
     {
         QFETCH(bool, stopped);
         Search(QStringLiteral("晴天"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         Form2* form2 = SelectionWindow();
         QWebEnginePage* page = PageOf(form2->wb1);
         QSignalSpy deaths(page, &QWebEnginePage::renderProcessTerminated);
