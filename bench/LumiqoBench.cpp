@@ -6,6 +6,7 @@
 //   lumiqo-bench road HOST:PORT N    N search-resolve cycles in one process
 // Prints "name value" lines; asserts nothing.
 #include "app/Application.h"
+#include "bench/Median.h"
 #include "bench/ProcessMemory.h"
 #include "bench/Road.h"
 #include "ui/Forms.h"
@@ -24,15 +25,9 @@
 
 using namespace lumiqo;
 
-namespace {
+using bench::Median;
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+namespace {
 
 // The longest gap between the ticks of a fast timer: how long the event loop
 // was kept from running.

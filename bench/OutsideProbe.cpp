@@ -23,6 +23,7 @@
 //     on its button, each until its title says the page has loaded again.
 //     Prints warm_load_ms (median).
 // Asserts nothing.
+#include "bench/Median.h"
 #include "bench/XClient.h"
 
 #include <sys/wait.h>
@@ -40,6 +41,7 @@
 
 namespace {
 
+using lumiqo::bench::Median;
 using lumiqo::bench::NowMs;
 using lumiqo::bench::XClient;
 
@@ -53,14 +55,6 @@ constexpr int kChooseX = 234 + 76, kChooseY = 56 + 24;
 const std::string kMainTitle = "Lumiqo 可免费添加QQ背景音乐";
 const std::string kListShown = "请选择歌曲";
 const std::string kLoading = "请稍等。。。";
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The parent of a process, 0 when it cannot be read.
 pid_t ParentOf(pid_t pid)

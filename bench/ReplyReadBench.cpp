@@ -3,6 +3,7 @@
 // fields opened and never closed, one huge path, many fields. Prints the
 // slowest input's median time beside the time of decoding the same bytes as
 // UTF-8 alone, the least any reading must do. Asserts nothing.
+#include "bench/Median.h"
 #include "core/MusicService.h"
 #include "platform/browser/ReplyBrowser.h"
 
@@ -16,6 +17,8 @@
 
 using namespace lumiqo;
 
+using bench::Median;
+
 namespace {
 
 constexpr qsizetype kSize = ReplyBrowser::kMaxReplyBytes;
@@ -27,12 +30,6 @@ QByteArray Filled(const QByteArray& head, const QByteArray& unit, const QByteArr
     while (body.size() + unit.size() + tail.size() <= kSize)
         body += unit;
     return body + tail;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 template <class Step>

@@ -1,7 +1,6 @@
 #include "bench/Road.h"
 
 #include "app/Endpoints.h"
-#include "app/Fonts.h"
 #include "app/SharedState.h"
 #include "app/WindowRegistry.h"
 #include "platform/WebBrowser.h"
@@ -31,13 +30,10 @@ bool Road::Start(const QString& hostPort)
         hostPort_ = service_.HostPort();
     }
     UseEndpoints(ServiceEndpoints::ForHosts(hostPort_.toStdU16String(), hostPort_.toStdU16String()));
-    InstallFonts();
-    RegisterWindows();
+    shell_.emplace();
     forms::Form1().Show();
     return QTest::qWaitForWindowExposed(&*forms::Form1());
 }
-
-Road::~Road() { WindowRegistry::DestroyAll(); }
 
 bool Road::Search(const QString& name, int typedBeforeMs, double* pressToListMs)
 {
@@ -79,7 +75,7 @@ bool Road::Resolve(double* pressToLinkMs)
     Form1* form1 = &*forms::Form1();
     Form2* form2 = &*forms::Form2();
     QSignalSpy songPage(form2->wb1, &WebBrowser::DocumentComplete);
-    form2->wb1->Navigate(QStringLiteral("http://%1/yinyue/%2").arg(hostPort_).arg(StandinService::kSong));
+    form2->wb1->Navigate(StandinService::SongAddressOn(hostPort_, StandinService::kSong));
     auto* choose = form2->findChild<QPushButton*>(QStringLiteral("Command1"));
     if (!songPage.wait(kTimeoutMs) || !choose->isEnabled())
         return false;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "program/ShellScope.h"
 #include "tools/standin/StandinService.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace lumiqo::bench {
 
@@ -14,8 +17,6 @@ public:
     // Points the windows at the stand-in at hostPort (one of its own when
     // empty) and shows the main window.
     bool Start(const QString& hostPort = {});
-    // Destroys the windows while the application still exists.
-    ~Road();
 
     // Types the name into the main window and presses "确定"; returns once the
     // result list has completed. With typedBeforeMs, the name is typed key by
@@ -30,6 +31,9 @@ public:
 private:
     StandinService service_;
     QString hostPort_;
+    // Destroys the windows, before the stand-in, while the application
+    // still exists.
+    std::optional<ShellScope> shell_;
 };
 
 }  // namespace lumiqo::bench

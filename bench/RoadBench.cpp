@@ -2,6 +2,7 @@
 // and one resolution (the press of "选择完毕" until the link is in the main
 // window) against the stand-in service, in real windows. Prints figures only.
 #include "app/Application.h"
+#include "bench/Median.h"
 #include "bench/Road.h"
 
 #include <QElapsedTimer>
@@ -12,13 +13,9 @@
 
 using namespace lumiqo;
 
-namespace {
+using bench::Median;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+namespace {
 
 }  // namespace
 

@@ -62,7 +62,7 @@ bool Walk(const StandinService& service)
     form2->wb1->Navigate(refused);
     if (!WaitForCompletion(form2->wb1, [&] { return form2->wb1->LocationURL() == refused; }))
         return false;
-    const QString song = QStringLiteral("http://%1/yinyue/%2").arg(service.HostPort()).arg(StandinService::kSong);
+    const QString song = service.SongAddress(StandinService::kSong);
     step("song");
     form2->wb1->Navigate(song);
     if (!WaitForCompletion(form2->wb1, [&] { return form2->Command1->isEnabled(); }))

@@ -117,9 +117,9 @@ private slots:
     // The reply pane asks in the same words as the engine's pages.
     void asksAsTheEngineAsks()
     {
-        Load(page_, QStringLiteral("/yinyue/5"));
-        Load(reply_, QStringLiteral("/webmusic/st/getNewMuiseByRid?rid=MUSIC_5"));
-        const StandinService::Request page = service_.LastRequest(QStringLiteral("/yinyue/5"));
+        Load(page_, StandinService::SongPath(5));
+        Load(reply_, StandinService::PlayerPath(5));
+        const StandinService::Request page = service_.LastRequest(StandinService::SongPath(5));
         const StandinService::Request reply = service_.LastRequest(QStringLiteral("/webmusic/"));
         QCOMPARE(page.headers.value("accept-language"), QByteArray("zh-CN,zh;q=0.9"));
         QCOMPARE(reply.headers.value("accept-language"), page.headers.value("accept-language"));
@@ -138,15 +138,15 @@ private slots:
         // carries it, and so gets the real reply.
         Load(page_, QStringLiteral("/ws/NSearch?type=all&catalog=yueku2016&key=x"));
         QTRY_VERIFY(engineCookies.contains(QLatin1String(StandinService::kSessionCookie)));
-        Load(reply_, QStringLiteral("/webmusic/st/getNewMuiseByRid?rid=MUSIC_1001"));
+        Load(reply_, StandinService::PlayerPath(StandinService::kSong));
         const StandinService::Request reply = service_.LastRequest(QStringLiteral("/webmusic/"));
         QVERIFY2(!StandinService::CookieValue(reply, StandinService::kSessionCookie).isEmpty(),
                  reply.headers.value("cookie").constData());
         QVERIFY2(reply_->BodyText().contains(QStringLiteral("<mp3path>")), qPrintable(reply_->BodyText()));
         // The cookie the reply set reaches the engine, and its next request.
         QTRY_VERIFY(engineCookies.contains(QLatin1String(StandinService::kPlayedCookie)));
-        Load(page_, QStringLiteral("/yinyue/1001"));
-        QCOMPARE(StandinService::CookieValue(service_.LastRequest(QStringLiteral("/yinyue/1001")),
+        Load(page_, StandinService::SongPath(StandinService::kSong));
+        QCOMPARE(StandinService::CookieValue(service_.LastRequest(StandinService::SongPath(StandinService::kSong)),
                                              StandinService::kPlayedCookie),
                  QByteArray("1001"));
     }

@@ -50,10 +50,7 @@ private:
     {
         return QStringLiteral("http://") + service_.HostPort() + pathAndQuery;
     }
-    QString ReplyAddress(int songId) const
-    {
-        return Address(QStringLiteral("/webmusic/st/getNewMuiseByRid?rid=MUSIC_%1").arg(songId));
-    }
+    QString ReplyAddress(int songId) const { return Address(StandinService::PlayerPath(songId)); }
 
 private slots:
     void initTestCase() { QVERIFY(service_.Listen()); }
@@ -87,7 +84,7 @@ private slots:
         view.resize(300, 200);
         view.show();
         QSignalSpy finished(view.page(), &QWebEnginePage::loadFinished);
-        view.load(QUrl(Address(QStringLiteral("/yinyue/42"))));
+        view.load(QUrl(Address(StandinService::SongPath(42))));
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().toBool(), true);
         QString text;
@@ -99,13 +96,13 @@ private slots:
     {
         QSignalSpy status(pane_, &WebBrowser::StatusTextChange);
         QSignalSpy complete(pane_, &WebBrowser::DocumentComplete);
-        pane_->Navigate(Address(QStringLiteral("/yinyue/7")));
+        pane_->Navigate(Address(StandinService::SongPath(7)));
         QVERIFY(complete.wait(30000));
         QVERIFY(status.count() >= 2);
         QVERIFY(!status.first().first().toString().isEmpty());
         QVERIFY(status.first().first().toString() != QStringLiteral("完成"));
         QCOMPARE(status.last().first().toString(), QStringLiteral("完成"));
-        QCOMPARE(pane_->LocationURL(), Address(QStringLiteral("/yinyue/7")));
+        QCOMPARE(pane_->LocationURL(), Address(StandinService::SongPath(7)));
         QVERIFY(pane_->HasBody());
         QVERIFY(pane_->BodyText().contains(QStringLiteral("歌曲页面")));
     }
@@ -257,7 +254,7 @@ private slots:
                           {},
                           StandinService::Conduct::Answer,
                           {{"Content-Disposition", "attachment; filename=\"song.mp3\""}}});
-        Load(QStringLiteral("/yinyue/3"));
+        Load(StandinService::SongPath(3));
         QSignalSpy status(pane_, &WebBrowser::StatusTextChange);
         pane_->Navigate(Address(QStringLiteral("/manners/song.mp3")));
         // The aborted load may end before or after the engine hands the
@@ -272,14 +269,14 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(texts().contains(refused) && texts().last() == QStringLiteral("完成"),
                                   qPrintable(texts().join(QLatin1Char('|'))), 10000);
         // The page shown stays as it was, and nothing was saved.
-        QCOMPARE(pane_->LocationURL(), Address(QStringLiteral("/yinyue/3")));
+        QCOMPARE(pane_->LocationURL(), Address(StandinService::SongPath(3)));
         const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
         QVERIFY(!downloads.exists(QStringLiteral("song.mp3")));
     }
 
     void menuOffersNeitherSaveNorSource()
     {
-        Load(QStringLiteral("/yinyue/4"));
+        Load(StandinService::SongPath(4));
         QWidget* surface = pane_->View()->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(40, 40));
@@ -307,7 +304,7 @@ private slots:
         QWebEnginePage* page = pane_->View()->page();
         QVERIFY(!page->history()->canGoBack());
         QVERIFY(!page->action(QWebEnginePage::Back)->isEnabled());
-        Load(QStringLiteral("/yinyue/9"));
+        Load(StandinService::SongPath(9));
         QVERIFY(page->history()->canGoBack());
         QSignalSpy complete(pane_, &WebBrowser::DocumentComplete);
         page->triggerAction(QWebEnginePage::Back);
@@ -334,8 +331,7 @@ private slots:
         pane_->View()->page()->runJavaScript(
             QStringLiteral("document.getElementById('song-%1').click()").arg(StandinService::kSongNewWindow));
         QVERIFY(newWindow.wait(10000));
-        QCOMPARE(newWindow.first().at(1).toString(),
-                 Address(QStringLiteral("/yinyue/%1").arg(StandinService::kSongNewWindow)));
+        QCOMPARE(newWindow.first().at(1).toString(), Address(StandinService::SongPath(StandinService::kSongNewWindow)));
         // Nobody opened it, so no page of a second window exists.
         QCOMPARE(pane_->LocationURL(), Address(QStringLiteral("/ws/NSearch?type=all&catalog=yueku2016&key=x")));
     }
@@ -344,7 +340,7 @@ private slots:
     {
         QPointer<WebEngineBrowser> pane = pane_;
         connect(pane_, &WebBrowser::DocumentComplete, pane_, [pane] { pane->deleteLater(); });
-        pane_->Navigate(Address(QStringLiteral("/yinyue/8")));
+        pane_->Navigate(Address(StandinService::SongPath(8)));
         QTRY_VERIFY_WITH_TIMEOUT(pane.isNull(), 30000);
     }
 

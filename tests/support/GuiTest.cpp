@@ -1,9 +1,7 @@
 #include "tests/support/GuiTest.h"
 
 #include "app/Application.h"
-#include "app/Fonts.h"
-#include "app/WindowRegistry.h"
-#include "ui/Forms.h"
+#include "program/ShellScope.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -21,11 +19,8 @@ int RunGuiTest(int argc, char** argv, QObject* testObject, bool linksEngine)
     if (linksEngine)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
-    InstallFonts();
-    RegisterWindows();
-    const int code = QTest::qExec(testObject, argc, argv);
-    WindowRegistry::DestroyAll();
-    return code;
+    ShellScope shell;
+    return QTest::qExec(testObject, argc, argv);
 }
 
 void TypeText(QWidget* widget, const QString& text)

@@ -69,10 +69,7 @@ QString RoadTest::Link(int songId) const
     return QStringLiteral("http://%1/resource/%2").arg(service_.HostPort(), StandinService::Mp3PathFor(songId));
 }
 
-QString RoadTest::PlayerAddress(int songId) const
-{
-    return QStringLiteral("http://%1/webmusic/st/getNewMuiseByRid?rid=MUSIC_%2").arg(service_.HostPort()).arg(songId);
-}
+QString RoadTest::PlayerAddress(int songId) const { return service_.PlayerAddress(songId); }
 
 void RoadTest::Search(const QString& name)
 {
@@ -101,7 +98,7 @@ void RoadTest::OpenLink(const QString& elementId, const QString& expectedPath)
 
 void RoadTest::Choose(int songId)
 {
-    OpenLink(QStringLiteral("song-%1").arg(songId), QStringLiteral("/yinyue/%1").arg(songId));
+    OpenLink(QStringLiteral("song-%1").arg(songId), StandinService::SongPath(songId));
     Form2* form2 = SelectionWindow();
     QTRY_VERIFY_WITH_TIMEOUT(form2->Command1->isEnabled(), kLoadTimeout);
     QSignalSpy reply(form2->wb2, &WebBrowser::DocumentComplete);

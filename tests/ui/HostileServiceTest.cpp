@@ -229,7 +229,7 @@ private slots:
     {
         service_.SetPlayerReply(Reply{200, {}, {}, {}, Conduct::Stall});
         Search(QStringLiteral("晴天"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         QTRY_VERIFY(SelectionWindow()->Command1->isEnabled());
         QTest::mouseClick(SelectionWindow()->Command1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1001")), kLoadTimeout);
@@ -252,7 +252,7 @@ private slots:
                                       {},
                                       Conduct::Drip});
         Search(QStringLiteral("晴天"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         QPointer<Form2> form2 = SelectionWindow();
         QTRY_VERIFY(form2->Command1->isEnabled());
         auto* pane = qobject_cast<ReplyBrowser*>(form2->wb2);

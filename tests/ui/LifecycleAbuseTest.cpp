@@ -143,7 +143,7 @@ private slots:
         // Long enough for the box to open first, in a slow (sanitized) build too.
         service_.SetPlayerDelay(8000);
         Search(QStringLiteral("晴天"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         QPointer<Form2> form2 = SelectionWindow();
         QTRY_VERIFY(form2->Command1->isEnabled());
         QTest::mouseClick(form2->Command1, Qt::LeftButton);
@@ -259,7 +259,7 @@ private slots:
         MainWindow()->Text2->clear();
         service_.SetPlayerDelay(300);
         Search(QStringLiteral("晴天"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         QPointer<Form2> form2 = SelectionWindow();
         QTRY_VERIFY(form2->Command1->isEnabled());
         for (int i = 0; i < 20 && form2; ++i)

@@ -166,7 +166,7 @@ private slots:
         Form2* form2 = &*forms::Form2();
         QSignalSpy listed(form2->wb1, &WebBrowser::DocumentComplete);
         QVERIFY(listed.wait(30000));
-        form2->wb1->Navigate(QStringLiteral("http://%1/yinyue/%2").arg(service_.HostPort()).arg(StandinService::kSong));
+        form2->wb1->Navigate(service_.SongAddress(StandinService::kSong));
         auto* choose = form2->findChild<QPushButton*>(QStringLiteral("Command1"));
         QTRY_VERIFY_WITH_TIMEOUT(choose->isEnabled(), 30000);
         QTest::mouseClick(choose, Qt::LeftButton);

@@ -236,12 +236,11 @@ private slots:
             return paths;
         }();
         QVERIFY(passedPaths.contains(QStringLiteral("/ws/NSearch")));
-        QVERIFY(passedPaths.contains(QStringLiteral("/yinyue/%1").arg(StandinService::kSong)));
+        QVERIFY(passedPaths.contains(StandinService::SongPath(StandinService::kSong)));
         QCOMPARE(passedPaths.contains(QStringLiteral("/webmusic/st/getNewMuiseByRid")), !road_.noProxyForPlayer);
         QCOMPARE(passedPaths.contains(mp3Path), !road_.noProxyForPlayer);
         if (road_.noProxyForPlayer) {
-            QVERIFY(service_.Requests().contains(
-                QStringLiteral("/webmusic/st/getNewMuiseByRid?rid=MUSIC_%1").arg(StandinService::kSong)));
+            QVERIFY(service_.Requests().contains(StandinService::PlayerPath(StandinService::kSong)));
         }
     }
 

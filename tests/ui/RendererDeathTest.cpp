@@ -93,7 +93,7 @@ private slots:
         QTRY_COMPARE(form2->windowTitle(), QStringLiteral("请选择歌曲"));
         QCOMPARE(form2->wb1->LocationURL(), shared::SearchUrl);
         QVERIFY(form2->wb1->BodyText().contains(QStringLiteral("搜索结果")));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
     }
 
     // Dying again right after its reload, it is told in Chinese instead of
@@ -121,7 +121,7 @@ private slots:
     {
         service_.SetPlayerDelay(1500);
         Search(QStringLiteral("晴天"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         Form2* form2 = SelectionWindow();
         QTRY_VERIFY(form2->Command1->isEnabled());
         const qsizetype before = service_.Requests().size();

@@ -160,7 +160,7 @@ private slots:
         QVERIFY(forms::Form2().IsLoaded());
         QVERIFY(SelectionWindow()->isVisible());
         QVERIFY(!MainWindow()->isVisible());
-        QVERIFY(SelectionWindow()->wb1->LocationURL().endsWith(QStringLiteral("/yinyue/%1").arg(songId)));
+        QVERIFY(SelectionWindow()->wb1->LocationURL().endsWith(StandinService::SongPath(songId)));
         QTEST(shared::Mp3Path, "mp3Path");
         QCOMPARE(MainWindow()->Text2->text(), QStringLiteral("earlier link"));
     }
@@ -193,7 +193,7 @@ private slots:
     {
         Search(QStringLiteral("稻香"));
         OpenLink(QStringLiteral("song-%1").arg(StandinService::kSongNewWindow),
-                 QStringLiteral("/yinyue/%1").arg(StandinService::kSongNewWindow));
+                 StandinService::SongPath(StandinService::kSongNewWindow));
         QTRY_VERIFY(SelectionWindow()->Command1->isEnabled());
         const QWidgetList windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1);
@@ -202,7 +202,7 @@ private slots:
     void backToTheList()
     {
         Search(QStringLiteral("晴天"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         QTest::mouseClick(SelectionWindow()->Command2, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!SelectionWindow()->Command1->isEnabled(), kLoadTimeout);
@@ -222,7 +222,7 @@ private slots:
     void nextSearchLoadsAFreshWindow()
     {
         Search(QStringLiteral("第一首"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         QPointer<Form2> first = SelectionWindow();
         first->close();
         QTRY_VERIFY(Unloaded(first));
@@ -240,7 +240,7 @@ private slots:
     void nextWindowIsReadyAheadAndStartsFresh()
     {
         Search(QStringLiteral("第一首"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         CloseSelection();
         QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPrepared(), kLoadTimeout);
         auto* prepared = static_cast<Form2*>(WindowRegistry::Peek(FormClass::Form2).PreparedWindow());
@@ -260,7 +260,7 @@ private slots:
     void keptWindowIsAsNew()
     {
         Search(QStringLiteral("第一首"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), QStringLiteral("/yinyue/1001"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         QPointer<Form2> used = SelectionWindow();
         QTRY_VERIFY(used->Command1->isEnabled());
         auto* usedPane = static_cast<WebEngineBrowser*>(used->wb1);
@@ -319,7 +319,8 @@ private slots:
         MainWindow()->Text2->setText(QStringLiteral("untouched"));
         service_.SetPlayerDelay(1000);
         Search(QStringLiteral("晴天"));
-        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSlowReply), QStringLiteral("/yinyue/1006"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSlowReply),
+                 StandinService::SongPath(StandinService::kSlowReply));
         QTRY_VERIFY(SelectionWindow()->Command1->isEnabled());
         QTest::mouseClick(SelectionWindow()->Command1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1006")), kLoadTimeout);

@@ -131,7 +131,7 @@ bool Walk(const StandinService& service, const QStringList& readers)
         return false;
     }
     Say(QStringLiteral("step: song"));
-    form2->wb1->Navigate(QStringLiteral("http://%1/yinyue/%2").arg(service.HostPort()).arg(StandinService::kSong));
+    form2->wb1->Navigate(service.SongAddress(StandinService::kSong));
     if (!WaitForCompletion(form2->wb1, [&] { return form2->Command1->isEnabled(); }))
         return false;
     Say(QStringLiteral("step: choose"));

@@ -69,6 +69,23 @@ ServiceEndpoints StandinService::Endpoints() const
 
 QString StandinService::Mp3PathFor(int songId) { return QStringLiteral("lumiqo/%1.mp3").arg(songId); }
 
+QString StandinService::SongPath(int songId) { return QStringLiteral("/yinyue/%1").arg(songId); }
+
+QString StandinService::PlayerPath(int songId)
+{
+    return QStringLiteral("/webmusic/st/getNewMuiseByRid?rid=MUSIC_%1").arg(songId);
+}
+
+QString StandinService::SongAddressOn(const QString& hostPort, int songId)
+{
+    return QStringLiteral("http://") + hostPort + SongPath(songId);
+}
+
+QString StandinService::PlayerAddress(int songId) const
+{
+    return QStringLiteral("http://") + HostPort() + PlayerPath(songId);
+}
+
 void StandinService::OnNewConnection()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {

@@ -99,6 +99,13 @@ public:
 
     // The MP3 path the player endpoint gives for a song.
     static QString Mp3PathFor(int songId);
+    // The service's own addresses: a song's page and its player reply, as a
+    // path and query, and whole on this stand-in or on one at hostPort.
+    static QString SongPath(int songId);
+    static QString PlayerPath(int songId);
+    QString SongAddress(int songId) const { return SongAddressOn(HostPort(), songId); }
+    QString PlayerAddress(int songId) const;
+    static QString SongAddressOn(const QString& hostPort, int songId);
     // The value of a cookie a request carried, or empty.
     static QByteArray CookieValue(const Request& request, const QByteArray& name);
 
