@@ -24,8 +24,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (log) {
         QTimer* poll = new QTimer(&app);
-        qsizetype printed = 0;
-        QObject::connect(poll, &QTimer::timeout, [&] {
+        // The count lives with the handler: this block ends before the loop runs.
+        QObject::connect(poll, &QTimer::timeout, [&service, printed = qsizetype(0)]() mutable {
             for (; printed < service.Requests().size(); ++printed)
                 std::printf("%s\n", qPrintable(service.Requests().at(printed)));
             std::fflush(stdout);
