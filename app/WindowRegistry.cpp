@@ -135,6 +135,10 @@ void WindowRegistry::TearDown(Form* window)
     // handlers, or show a box over it: the window waits for the loop to end.
     if (InModalLoop())
         return;
+    // Asked again, by its own timer and by the end of each modal loop, once
+    // it has already been torn down: kept, it must stay kept.
+    if (!retiring_.contains(window))
+        return;
     retiring_.removeAll(window);
     FormSlot& slot = slots_[static_cast<std::size_t>(window->Class())];
     // Kept for the next load when it can be reset to what a new one shows:

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Failure.h"
 #include "app/MessageBox.h"
+#include "app/ModalScope.h"
 #include "app/WindowRegistry.h"
 #include "tests/support/GuiTest.h"
 
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace lumiqo;
 using lumiqo::test::BoxAnswerer;
@@ -22,6 +24,8 @@ struct Journal {
     int loads = 0;
     int unloads = 0;
     int built = 0;
+    // Kept when it unloads, reset from the event loop, for its next load.
+    bool recyclable = false;
 };
 
 // A window with one text box that counts its load and unload handlers.
@@ -35,6 +39,13 @@ public:
     }
     void Form_Load() override { ++journal_.loads; }
     void Form_Unload() override { ++journal_.unloads; }
+    bool Recycle() override
+    {
+        if (!journal_.recyclable)
+            return false;
+        QTimer::singleShot(0, this, [this] { RecycleDone(); });
+        return true;
+    }
 
     Journal& journal_;
     QLineEdit* text;
@@ -48,16 +59,21 @@ class ShellTest : public QObject {
 private:
     Journal first_;
     Journal second_;
+    Journal third_;
     QSignalSpy* allUnloaded_ = nullptr;
 
     SharedForm<ProbeForm> First() { return SharedForm<ProbeForm>(WindowRegistry::Reach(FormClass::QQ)); }
     SharedForm<ProbeForm> Second() { return SharedForm<ProbeForm>(WindowRegistry::Reach(FormClass::weixin)); }
+    // Of a class of its own, so that no window of an earlier test is torn
+    // down beside it.
+    SharedForm<ProbeForm> Third() { return SharedForm<ProbeForm>(WindowRegistry::Reach(FormClass::help)); }
 
 private slots:
     void initTestCase()
     {
         WindowRegistry::SetFactory(FormClass::QQ, [this] { return new ProbeForm(FormClass::QQ, first_); });
         WindowRegistry::SetFactory(FormClass::weixin, [this] { return new ProbeForm(FormClass::weixin, second_); });
+        WindowRegistry::SetFactory(FormClass::help, [this] { return new ProbeForm(FormClass::help, third_); });
         allUnloaded_ = new QSignalSpy(&WindowRegistry::Instance(), &WindowRegistry::AllUnloaded);
     }
 
@@ -214,6 +230,34 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("title=") + AppTitle() + QLatin1Char('\n')), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("text=运行时错误 '521':\n\n无法打开剪贴板")), qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("handler went on")), qPrintable(said));
+    }
+
+    // A window unloaded under a modal loop is torn down once the loops have
+    // ended; asked again after the end of a second loop, a window kept for
+    // its next load stays kept.
+    void keptWindowOutlivesTheEndOfTwoModalLoops()
+    {
+        third_.recyclable = true;
+        Third().Show();
+        QPointer<ProbeForm> window = &*Third();
+        {
+            ModalScope box;
+            Third().Unload();
+            QTest::qWait(200);
+            QVERIFY(window);
+        }
+        {
+            ModalScope secondBox;
+        }
+        QTRY_COMPARE(Third().State(), FormState::Prepared);
+        QTest::qWait(300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window);
+        QCOMPARE(Third().State(), FormState::Prepared);
+        Third().Show();
+        QCOMPARE(&*Third(), window.data());
+        QCOMPARE(third_.built, 1);
+        third_.recyclable = false;
     }
 };
 
