@@ -94,6 +94,7 @@ private:
     bool unloaded_ = false;
     bool renderingOffScreen_ = false;
     bool recycling_ = false;
+    int recycleSerial_ = 0;
 };
 
 }  // namespace lumiqo

@@ -185,8 +185,14 @@ void Form1::Search(const QString& name)
 
 void Form1::GoOnWithPendingSearch()
 {
-    if (!pendingSearch_ || !readiness_->IsReady())
+    if (!pendingSearch_)
         return;
+    // Ready was said, and the window it meant went before this ran (a kept
+    // window whose reset failed): the search waits for the next one.
+    if (!readiness_->IsReady()) {
+        readiness_->Hurry();
+        return;
+    }
     // A box the user opened meanwhile (清空, say) is answered first: this
     // window does not hide beneath it. Its end brings us back here.
     if (WindowRegistry::InModalLoopNow())
