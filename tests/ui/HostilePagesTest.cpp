@@ -322,8 +322,11 @@ private slots:
         service_.SetSearchDelay(listDelayMs);
         service_.SetListScript(
             QStringLiteral("addEventListener('load', function () { setTimeout(function () { for (;;) {} }, 500); });"));
-        Search(QStringLiteral("晴天"));
+        // Watched from the window's showing on: in a slow build the list may
+        // hang before it could be read.
+        StartSearch(QStringLiteral("晴天"));
         Form2* form2 = SelectionWindow();
+        QVERIFY(form2);
         QSignalSpy deaths(PageOf(form2->wb1), &QWebEnginePage::renderProcessTerminated);
         QSignalSpy complete(form2->wb1, &WebBrowser::DocumentComplete);
         QTRY_COMPARE_WITH_TIMEOUT(deaths.count(), 1, kRecoveryTimeout);
