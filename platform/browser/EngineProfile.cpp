@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 namespace lumiqo {
 namespace {
@@ -18,8 +20,42 @@ constexpr char kAccept[] =
     "text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,image/apng,*/*;q=0.8,"
     "application/signed-exchange;v=b3;q=0.9";
 
+// A ring round whatever has the keyboard focus in a page, whatever the page
+// itself styles: dark blue between two white rims, so that it stands out on
+// light and dark pages alike. The :not() of ids no element has weigh the rule
+// above any a page writes for its links short of inline styles. Only for HTML
+// documents: another kind of document is read back as written, and must stay
+// so.
+const QString kFocusRingScript = QStringLiteral(R"JS(
+(function () {
+  if (!(document instanceof HTMLDocument) || !document.documentElement)
+    return;
+  var style = document.createElement('style');
+  style.id = 'lumiqo-focus-ring';
+  style.textContent = ':focus-visible:not(#lumiqo-1):not(#lumiqo-2):not(#lumiqo-3)'
+    + ' { outline: 3px solid #1a5fb4 !important;'
+    + ' outline-offset: 2px !important; box-shadow: 0 0 0 7px #ffffff !important; }';
+  (document.head || document.documentElement).appendChild(style);
+})();
+)JS");
+
+void AddFocusRing(QWebEngineProfile* profile)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("lumiqo-focus-ring"));
+    script.setSourceCode(kFocusRingScript);
+    // Once the document is there, so that the style comes after the page's
+    // own and wins where both are as specific; in a world of its own, out of
+    // the page's reach.
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    profile->scripts()->insert(script);
+}
+
 void SetUp(QWebEngineProfile* profile)
 {
+    AddFocusRing(profile);
     profile->setHttpAcceptLanguage(QString::fromLatin1(kAcceptLanguage));
     // Lumiqo keeps no files: nothing a page asks to save is saved.
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest* download) {

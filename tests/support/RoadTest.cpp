@@ -15,28 +15,34 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
+#include <optional>
+
 namespace lumiqo::test {
 
 Form1* MainWindow() { return &*forms::Form1(); }
 
 Form2* SelectionWindow() { return forms::Form2().IsLoaded() ? &*forms::Form2() : nullptr; }
 
+QVariant Evaluate(WebBrowser* browser, const QString& script)
+{
+    QWebEngineView* view = static_cast<WebEngineBrowser*>(browser)->View();
+    // Shared with the callback, which may come after a wait that ran out.
+    auto result = std::make_shared<std::optional<QVariant>>();
+    view->page()->runJavaScript(script, [result](const QVariant& value) { *result = value; });
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, 10000))
+        return QVariant();
+    return **result;
+}
+
 bool ClickElement(WebBrowser* browser, const QString& elementId)
 {
     QWebEngineView* view = static_cast<WebEngineBrowser*>(browser)->View();
-    QVariant rect;
-    bool done = false;
     // The id is one of the stand-in's fixed element ids.
-    view->page()->runJavaScript(
-        QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
-                       "return [r.left+r.width/2, r.top+r.height/2];})()")
-            .arg(elementId),
-        [&](const QVariant& result) {
-            rect = result;
-            done = true;
-        });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return false;
+    const QVariant rect =
+        Evaluate(browser, QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                                         "return [r.left+r.width/2, r.top+r.height/2];})()")
+                              .arg(elementId));
     const QVariantList centre = rect.toList();
     if (centre.size() != 2)
         return false;

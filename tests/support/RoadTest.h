@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 namespace lumiqo {
 class Form1;
@@ -25,6 +26,9 @@ Form2* SelectionWindow();
 bool Unloaded(const QPointer<Form2>& window);
 // Clicks an element of the page in the pane with a real mouse click.
 bool ClickElement(WebBrowser* browser, const QString& elementId);
+// What a script returns in the page shown in the pane; invalid when it did
+// not answer in time.
+QVariant Evaluate(WebBrowser* browser, const QString& script);
 
 // Base of the tests that walk the road of a request in real windows against
 // the stand-in service: search, open a song, choose it.
