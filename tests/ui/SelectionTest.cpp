@@ -1,6 +1,7 @@
 // The search and the selection window end to end: real pages from the
 // stand-in service in real browser panes, clicked with the mouse.
 #include "app/Endpoints.h"
+#include "app/FocusRing.h"
 #include "app/MessageBox.h"
 #include "app/SharedState.h"
 #include "platform/browser/WebEngineBrowser.h"
@@ -12,11 +13,14 @@
 #include "ui/select/Form2.h"
 
 #include <qpa/qwindowsysteminterface.h>
+#include <QApplication>
+#include <QColor>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineHistory>
@@ -27,6 +31,22 @@ using namespace lumiqo;
 using lumiqo::test::BoxAnswerer;
 
 using namespace lumiqo::test;
+
+namespace {
+
+// "rgb(r, g, b)" or "rgba(r, g, b, a)", as a computed style gives colours.
+QColor CssColour(const QString& css)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^rgba?\((\d+), (\d+), (\d+)(?:, ([\d.]+))?\)$)"));
+    const QRegularExpressionMatch match = pattern.match(css);
+    if (!match.hasMatch())
+        return QColor();
+    const double alpha = match.captured(4).isEmpty() ? 1.0 : match.captured(4).toDouble();
+    return QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                  int(alpha * 255 + 0.5));
+}
+
+}  // namespace
 
 class SelectionTest : public RoadTest {
     Q_OBJECT
@@ -178,6 +198,65 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(!SelectionWindow()->Command1->isEnabled(), kLoadTimeout);
         QCOMPARE(answerer.Boxes().size(), 1u);
+        // The keyboard is back in the list, on the link that was followed.
+        WebBrowser* list = SelectionWindow()->wb1;
+        QTRY_VERIFY_WITH_TIMEOUT(list->isAncestorOf(SelectionWindow()->focusWidget()), kLoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(Evaluate(list, QStringLiteral("document.activeElement.id")).toString(),
+                                  QStringLiteral("listen-%1").arg(StandinService::kSong), kLoadTimeout);
+    }
+
+    // Whatever a page does to hide it, the link that has the keyboard shows
+    // a ring, wide enough and clear against the page.
+    void focusRingOnTheFocusedLink_data()
+    {
+        QTest::addColumn<QString>("pageStyle");
+        QTest::newRow("the page's own look") << QString();
+        QTest::newRow("outline taken away") << QStringLiteral("a:focus { outline: none; }");
+        QTest::newRow("outline taken away, important")
+            << QStringLiteral("ul li a:focus, *:focus-visible { outline: 0 !important; box-shadow: none !important; }");
+    }
+
+    void focusRingOnTheFocusedLink()
+    {
+        QFETCH(QString, pageStyle);
+        Search(QStringLiteral("晴天"));
+        Form2* form2 = SelectionWindow();
+        WebBrowser* list = form2->wb1;
+        if (!pageStyle.isEmpty()) {
+            // The page's style comes first in its document, as a page's own
+            // style sheet does.
+            QVERIFY(Evaluate(list, QStringLiteral("(function(){var s=document.createElement('style');"
+                                                  "s.textContent='%1';"
+                                                  "document.head.insertBefore(s, document.head.firstChild);"
+                                                  "return true;})()")
+                                       .arg(pageStyle))
+                        .toBool());
+        }
+        form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form2));
+        list->setFocus();
+        QTRY_VERIFY(list->isAncestorOf(QApplication::focusWidget()));
+        QString focused;
+        for (int tab = 0; tab < 4 && !focused.startsWith(QLatin1String("song-")); ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_VERIFY(!Evaluate(list, QStringLiteral("document.activeElement.id")).toString().isNull());
+            focused = Evaluate(list, QStringLiteral("document.activeElement.id")).toString();
+        }
+        QCOMPARE(focused, QStringLiteral("song-%1").arg(StandinService::kSong));
+        const QVariantMap ring =
+            Evaluate(list, QStringLiteral("(function(){var s=getComputedStyle(document.activeElement);"
+                                          "return {style: s.outlineStyle, width: parseFloat(s.outlineWidth),"
+                                          "color: s.outlineColor,"
+                                          "under: getComputedStyle(document.body).backgroundColor};})()"))
+                .toMap();
+        QCOMPARE(ring.value(QStringLiteral("style")).toString(), QStringLiteral("solid"));
+        QVERIFY2(ring.value(QStringLiteral("width")).toDouble() >= 2.0, qPrintable(ring.value("width").toString()));
+        const QColor colour = CssColour(ring.value(QStringLiteral("color")).toString());
+        QColor under = CssColour(ring.value(QStringLiteral("under")).toString());
+        // A page with no background of its own is shown on white.
+        if (under.alpha() == 0)
+            under = Qt::white;
+        QVERIFY2(colour.alpha() == 255 && ContrastRatio(colour, under) >= 3.0, qPrintable(colour.name()));
     }
 
     void nameWithPageMarkersIsAnOrdinaryList()
