@@ -35,6 +35,10 @@ public:
     // no renderer); ResetDone follows, from the event loop, otherwise.
     virtual bool Reset() = 0;
 
+    // Gives the keyboard focus, within the page shown, to its first link to
+    // `address`, if it has one; the pane's own focus is not changed.
+    virtual void FocusLink(const QString& address) { Q_UNUSED(address) }
+
     // Geometry in twips, within the window.
     float Left() const;
     float Top() const;

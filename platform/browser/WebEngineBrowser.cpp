@@ -6,6 +6,8 @@
 #include "platform/browser/SparePage.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
@@ -13,6 +15,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
 
 #include <memory>
 #include <utility>
@@ -43,6 +46,21 @@ const QString kSnapshotScript = QStringLiteral(R"JS(
     return { hasBody: false, text: '' };
   return { hasBody: true, text: document.body.innerText };
 })()
+)JS");
+
+// Focuses the first link to the address given, in a world of its own so that
+// nothing the page defines is called.
+const QString kFocusLinkScript = QStringLiteral(R"JS(
+(function (target) {
+  var links = document.querySelectorAll('a[href]');
+  for (var i = 0; i < links.length; ++i) {
+    if (links[i].href === target) {
+      links[i].focus();
+      return true;
+    }
+  }
+  return false;
+})(%1)
 )JS");
 
 }  // namespace
@@ -131,6 +149,16 @@ bool WebEngineBrowser::Reset()
     static_cast<ServicePage*>(page)->Forget();
     static_cast<ServicePage*>(page)->Navigate(blank);
     return true;
+}
+
+void WebEngineBrowser::FocusLink(const QString& address)
+{
+    if (closing_ || address.isEmpty())
+        return;
+    // The address goes in as a JSON string: whatever it holds stays a string.
+    const QString argument =
+        QString::fromUtf8(QJsonDocument(QJsonArray{address}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    view_->page()->runJavaScript(kFocusLinkScript.arg(argument), QWebEngineScript::ApplicationWorld);
 }
 
 void WebEngineBrowser::Navigate(const QString& address)

@@ -26,6 +26,7 @@ public:
     bool HasBody() const override { return hasBody_; }
     QString BodyText() const override { return bodyText_; }
     bool Reset() override;
+    void FocusLink(const QString& address) override;
 
     QWebEngineView* View() const { return view_; }
 

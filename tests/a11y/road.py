@@ -8,7 +8,8 @@ types a name, presses Enter, finds the song link in the result list, follows
 it with focus and Enter, presses "选择完毕" and reads the link from the main
 window. Then plays the link with the player's keys, and chooses a song that
 has no MP3. Along the way it listens to the bus as a screen reader does: the
-link, the failed choice and the player's states are announced.
+link, the song page, the failed choice and the player's states are
+announced.
 
     road.py PROGRAM      (PROGRAM: lumiqo-demo, which brings its own stand-in)
 
@@ -60,6 +61,7 @@ def fail(message):
 
 
 PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "pictures")
+SONG_PAGE_OPENED = "已打开歌曲页面，可以点击选择完毕"
 PLAYER_KEYS = "空格键播放或暂停，S 键停止，上下方向键调节音量，左右方向键快退或快进"
 
 
@@ -339,9 +341,13 @@ def walk_the_road(lumiqo):
     # screen reader reports it, and along it with Enter.
     keys("Tab", "Tab")
     wait_for("the link to have the focus", lambda: has_state(link, pyatspi.STATE_FOCUSED))
+    lumiqo.announcements.clear()
     keys("Return")
     choose = find(selection, "push button", "选择完毕")
     wait_for("选择完毕 to be enabled on the song page", lambda: has_state(choose, pyatspi.STATE_ENABLED))
+    # Nothing on the song page takes the focus: that the choice can be made
+    # now is announced.
+    lumiqo.announcements.wait(SONG_PAGE_OPENED)
     lumiqo.announcements.clear()
     do(choose, "Press")
     expected = f"http://{lumiqo.host}/resource/lumiqo/1001.mp3"

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <utility>
+
 namespace lumiqo {
 namespace {
 
@@ -97,6 +99,7 @@ bool Form2::Recycle()
     setWindowTitle(QStringLiteral("歌曲选择页面"));
     Command1->setEnabled(false);
     Command2->setFocus();
+    returnToLink_.clear();
     connect(
         wb1, &WebBrowser::ResetDone, this, [this](bool reset) { reset ? RecycleDone() : RecycleFailed(); },
         Qt::SingleShotConnection);
@@ -148,17 +151,27 @@ void Form2::wb1_NewWindow2(bool* cancel, const QString& href)
 
 void Form2::wb1_DocumentComplete()
 {
-    if (IsListeningPage(wb1->LocationURL())) {
+    const QString address = wb1->LocationURL();
+    if (IsListeningPage(address)) {
+        // Back in the list, the keyboard is where the user left it: on the
+        // link they followed.
+        returnToLink_ = address;
         wb1->Navigate(shared::SearchUrl);
         QPointer<Form2> self(this);
         MsgBox(QStringLiteral("请勿点击试听 请点击歌曲标题"), vbOKOnly, QStringLiteral("请点击歌曲标题"));
         // The window may have been closed while the message was shown.
         if (!self || self->IsUnloaded())
             return;
+        wb1->setFocus();
+    } else if (!returnToLink_.isEmpty()) {
+        wb1->FocusLink(std::exchange(returnToLink_, QString()));
     }
     const bool listening = IsListeningPage(wb1->LocationURL());
     const bool song = IsSongPage(wb1->LocationURL());
     Command1->setEnabled(listening || song);
+    // Nothing else tells a screen reader that the choice can now be made.
+    if (song)
+        Announce(this, QStringLiteral("已打开歌曲页面，可以点击选择完毕"));
 }
 
 void Form2::Command1_Click() { wb2->Navigate(PlayerAddressFor(wb1->LocationURL())); }

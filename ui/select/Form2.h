@@ -2,6 +2,8 @@
 
 #include "app/Form.h"
 
+#include <QString>
+
 class QLabel;
 class QPushButton;
 
@@ -41,6 +43,10 @@ private:
     void wb1_NewWindow2(bool* cancel, const QString& href);
     void wb1_DocumentComplete();
     void wb2_DocumentComplete();
+
+    // The listening page the user was sent back from: its link in the list
+    // takes the keyboard focus once the list is back.
+    QString returnToLink_;
 };
 
 }  // namespace lumiqo
