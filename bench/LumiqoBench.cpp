@@ -4,17 +4,23 @@
 //                                    runs): the longest stall of the main
 //                                    thread meanwhile
 //   lumiqo-bench road HOST:PORT N    N search-resolve cycles in one process
+//   lumiqo-bench copy HOST:PORT N    "一键复制" pressed N times for a link of
+//                                    the longest length accepted, and for a
+//                                    short one: press → success box drawn
 // Prints "name value" lines; asserts nothing.
 #include "app/Application.h"
 #include "bench/Median.h"
 #include "bench/ProcessMemory.h"
 #include "bench/Road.h"
 #include "ui/Forms.h"
+#include "core/MusicService.h"
 #include "ui/main/Form1.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +100,79 @@ int Typing()
     return 0;
 }
 
+// Times one press of "一键复制" until the success box has been drawn and the
+// event loop is free again (the box's own loop runs then), and closes it.
+class CopyTimer : public QObject {
+public:
+    // Milliseconds from the press to the box drawn, or -1 if none was.
+    double Press(QPushButton* button)
+    {
+        drawnMs_ = -1;
+        text_.clear();
+        qApp->installEventFilter(this);
+        clock_.start();
+        // Returns once the box is closed, after the last draw.
+        QTest::mouseClick(button, Qt::LeftButton);
+        qApp->removeEventFilter(this);
+        return text_ == QStringLiteral("音乐连接复制成功") ? drawnMs_ : -1;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Paint && drawnMs_ < 0) {
+            text_ = box->text();
+            // What is left of this round (the flush to the screen, other
+            // windows drawn with it) counts: the next round of the loop ends it.
+            QTimer::singleShot(0, box, [this, box] {
+                drawnMs_ = clock_.nsecsElapsed() / 1e6;
+                box->done(QMessageBox::Ok);
+            });
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+    double drawnMs_ = -1;
+    QString text_;
+};
+
+int Copying(int presses)
+{
+    Form1* form1 = &*forms::Form1();
+    form1->activateWindow();
+    if (!QTest::qWaitFor([form1] { return form1->isActiveWindow(); }, 5000))
+        return 1;
+    const QString head = QStringLiteral("http://127.0.0.1:8080/resource/");
+    const QString shortLink = head + QStringLiteral("lumiqo/1001.mp3");
+    const QString longLink = head + QString(qsizetype(kMaxLinkLength) - head.size() - 4, QLatin1Char('a')) + ".mp3";
+    // [link][focus]: with the focus elsewhere, and in the link's box (the
+    // user clicked into it to look) so that the press takes the focus from it.
+    std::vector<double> times[2][2];
+    CopyTimer timer;
+    // Interleaved, so that all meet the same load.
+    for (int i = 0; i < presses; ++i) {
+        for (int longest : {0, 1}) {
+            for (int focused : {0, 1}) {
+                form1->Text2->setText(longest ? longLink : shortLink);
+                (focused ? static_cast<QWidget*>(form1->Text2) : form1->Command1)->setFocus();
+                QTest::qWait(100);
+                const double ms = timer.Press(form1->Command3);
+                if (ms < 0)
+                    return 1;
+                times[longest][focused].push_back(ms);
+                QTest::qWait(100);
+            }
+        }
+    }
+    std::printf("copy_short_link_ms %.1f\ncopy_longest_link_ms %.1f\n", Median(times[0][0]), Median(times[1][0]));
+    std::printf("copy_short_link_from_box_ms %.1f\ncopy_longest_link_from_box_ms %.1f\n", Median(times[0][1]),
+                Median(times[1][1]));
+    return 0;
+}
+
 int Cycles(bench::Road& road, int cycles)
 {
     std::vector<double> searches, resolutions;
@@ -136,5 +215,7 @@ int main(int argc, char** argv)
         return 1;
     if (mode == QLatin1String("typing"))
         return Typing();
+    if (mode == QLatin1String("copy"))
+        return Copying(argc > 3 ? std::atoi(argv[3]) : 5);
     return Cycles(road, argc > 3 ? std::atoi(argv[3]) : 21);
 }
