@@ -3,6 +3,7 @@
 #include "app/Clipboard.h"
 #include "app/Endpoints.h"
 #include "app/MessageBox.h"
+#include "core/MusicService.h"
 #include "platform/MediaPlayer.h"
 #include "platform/WebBrowser.h"
 #include "tests/support/GuiTest.h"
@@ -42,6 +43,15 @@ private:
     StandinService service_;
 
     Form1* form() { return &*forms::Form1(); }
+    // As long as an accepted link may be.
+    static QString LongestLink()
+    {
+        const QString head = QStringLiteral("http://h/resource/歌/");
+        QString link = head;
+        for (qsizetype i = 0; link.size() < qsizetype(kMaxLinkLength) - 4; ++i)
+            link += QChar(u"abc晴天/-_0123456789"[i % 18]);
+        return link + QStringLiteral(".mp3");
+    }
     QString Link() const
     {
         return QStringLiteral("http://%1/resource/%2")
@@ -85,6 +95,7 @@ private slots:
         QTest::newRow("link") << QStringLiteral("http://127.0.0.1:8080/resource/lumiqo/1001.mp3");
         QTest::newRow("just the suffix") << QStringLiteral(".mp3");
         QTest::newRow("Chinese path") << QStringLiteral("http://h/resource/歌/晴天.mp3");
+        QTest::newRow("longest accepted") << LongestLink();
     }
 
     void copyPutsTheLinkAloneOnTheClipboard()
@@ -101,6 +112,55 @@ private slots:
         QCOMPARE(answerer.Boxes().front().text, QStringLiteral("音乐连接复制成功"));
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
         QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
+        QCOMPARE(form()->Text2->text(), text);
+    }
+
+    // A link too long to be drawn whole shows its start as the box shows any
+    // link that overflows it, and is still held, selected and copied whole.
+    void longestLinkShowsItsStartAndStaysWhole_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("allSelected");
+        QTest::newRow("focus elsewhere") << false << false;
+        QTest::newRow("focused, cursor at the start") << true << false;
+        QTest::newRow("all selected") << true << true;
+    }
+
+    void longestLinkShowsItsStartAndStaysWhole()
+    {
+        QFETCH(bool, focused);
+        QFETCH(bool, allSelected);
+        const QString link = LongestLink();
+        QLineEdit* box = form()->Text2;
+        form()->activateWindow();
+        QTRY_VERIFY(form()->isActiveWindow());
+        (focused ? box : static_cast<QWidget*>(form()->Command1))->setFocus();
+
+        // What QLineEdit itself draws of a text that overflows the box but is
+        // short enough to draw whole: the same start, in the same state.
+        // Selected from the end back to the start, the cursor stays there.
+        box->setText(link.left(300));
+        box->setCursorPosition(0);
+        if (allSelected)
+            box->setSelection(box->text().size(), -box->text().size());
+        const QImage expected = box->grab().toImage();
+        box->setText(link);
+        box->setCursorPosition(0);
+        if (allSelected)
+            box->setSelection(box->text().size(), -box->text().size());
+        const QImage shown = box->grab().toImage();
+        // Left of where QLineEdit may end an overflowing text with an ellipsis.
+        const QRect start(0, 0, box->width() / 2, box->height());
+        QCOMPARE(shown.copy(start), expected.copy(start));
+
+        QCOMPARE(box->text(), link);
+        QCOMPARE(box->selectedText().size(), allSelected ? link.size() : 0);
+        BoxAnswerer answerer;
+        QTest::mouseClick(form()->Command3, Qt::LeftButton);
+        QCOMPARE(answerer.Boxes().size(), 1u);
+        QCOMPARE(answerer.Boxes().front().text, QStringLiteral("音乐连接复制成功"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), link);
+        QCOMPARE(box->text(), link);
     }
 
     void copyThatDoesNotTakeIsReportedAsFailure()

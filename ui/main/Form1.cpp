@@ -15,6 +15,7 @@
 #include "platform/SearchReadiness.h"
 #include "platform/WebBrowser.h"
 #include "ui/Forms.h"
+#include "ui/controls/LinkLineEdit.h"
 #include "ui/controls/Picture.h"
 #include "ui/controls/Pressable.h"
 #include "ui/select/Form2.h"
@@ -58,7 +59,7 @@ void Form1::BuildLayout()
 
     Frame3 =
         Place(new QGroupBox(QStringLiteral("歌曲链接生成"), Frame1), QStringLiteral("Frame3"), 120, 1320, 7815, 1575);
-    Text2 = Place(new QLineEdit(Frame3), QStringLiteral("Text2"), 120, 360, 7575, 495);
+    Text2 = Place(new LinkLineEdit(Frame3), QStringLiteral("Text2"), 120, 360, 7575, 495);
     Command2 = Place(new QPushButton(QStringLiteral("清空"), Frame3), QStringLiteral("Command2"), 720, 960, 2295, 495);
     Command3 =
         Place(new QPushButton(QStringLiteral("一键复制"), Frame3), QStringLiteral("Command3"), 4800, 960, 2535, 495);
