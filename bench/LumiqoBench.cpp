@@ -12,16 +12,16 @@
 #include "bench/Median.h"
 #include "bench/ProcessMemory.h"
 #include "bench/Road.h"
-#include "ui/Forms.h"
 #include "core/MusicService.h"
+#include "ui/Forms.h"
 #include "ui/main/Form1.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -150,7 +150,7 @@ int Copying(int presses)
     const QString longLink = head + QString(qsizetype(kMaxLinkLength) - head.size() - 4, QLatin1Char('a')) + ".mp3";
     // [link][focus]: with the focus elsewhere, and in the link's box (the
     // user clicked into it to look) so that the press takes the focus from it.
-    std::vector<double> times[2][2];
+    std::vector<double> times[2][2], paints[2];
     CopyTimer timer;
     // Interleaved, so that all meet the same load.
     for (int i = 0; i < presses; ++i) {
@@ -159,6 +159,12 @@ int Copying(int presses)
                 form1->Text2->setText(longest ? longLink : shortLink);
                 (focused ? static_cast<QWidget*>(form1->Text2) : form1->Command1)->setFocus();
                 QTest::qWait(100);
+                // A repaint of the box alone, as a window over it or its
+                // activation asks for one.
+                QElapsedTimer paint;
+                paint.start();
+                form1->Text2->repaint();
+                paints[longest].push_back(paint.nsecsElapsed() / 1e6);
                 const double ms = timer.Press(form1->Command3);
                 if (ms < 0)
                     return 1;
@@ -170,6 +176,7 @@ int Copying(int presses)
     std::printf("copy_short_link_ms %.1f\ncopy_longest_link_ms %.1f\n", Median(times[0][0]), Median(times[1][0]));
     std::printf("copy_short_link_from_box_ms %.1f\ncopy_longest_link_from_box_ms %.1f\n", Median(times[0][1]),
                 Median(times[1][1]));
+    std::printf("paint_short_link_ms %.1f\npaint_longest_link_ms %.1f\n", Median(paints[0]), Median(paints[1]));
     return 0;
 }
 
