@@ -57,6 +57,7 @@ try:
         record("", run(f"{bin_dir}/lumiqo-bench", "road", host, "21"))
         record("view_", run(f"{bin_dir}/lumiqo-bare-view", list_url, "9"))
         record("", run(f"{bin_dir}/lumiqo-reply-bench", "3"))
+        record("", run(f"{bin_dir}/lumiqo-bench", "copy", host, "5"))
         print(f"run {i + 1} of {runs} done", file=sys.stderr)
 finally:
     standin.terminate()
@@ -80,6 +81,12 @@ rows = [
     ("tree PSS after 20 cycles", m["pss_after_20_mib"], "MiB", m["pss_after_1_mib"], "after the first cycle", 1.1),
     ("reading a 32 MB reply, worst case", m["reply_read_32mb_ms"], "ms", m["reply_utf8_32mb_ms"],
      "its bytes decoded as UTF-8 alone", None),
+    ("一键复制 of a 2 MiB link (press → box)", m["copy_longest_link_ms"], "ms", m["copy_short_link_ms"],
+     "the same for a short link", None),
+    ("  the same, focus in the link's box", m["copy_longest_link_from_box_ms"], "ms",
+     m["copy_short_link_from_box_ms"], "the same for a short link", None),
+    ("a repaint of the link's box, 2 MiB", m["paint_longest_link_ms"], "ms", m["paint_short_link_ms"],
+     "the same for a short link", None),
 ]
 print(f"\nMedians of {runs} interleaved runs; the road's times as the screen shows them")
 print(f"{'figure':40} {'Lumiqo':>12} {'baseline':>12}  {'ratio':>6} {'target':>7}  baseline is")
@@ -92,6 +99,8 @@ absolute = [
     ("longest time with no window on screen", m["no_window_ms"], "ms", 50),
     ("longest main-thread stall while typing", m["typing_stall_ms"], "ms", 50),
     ("maps of the selection window per search", m["maps_per_search"], "", 1),
+    ("一键复制 of a 2 MiB link, slower of both", max(m["copy_longest_link_ms"], m["copy_longest_link_from_box_ms"]),
+     "ms", 500),
 ]
 for name, value, unit, target in absolute:
     print(f"{name:40} {value:9.1f} {unit:3} {'':12}  {'':6} {'≤' + str(target):>7} {'ok' if value <= target else 'OVER'}")
