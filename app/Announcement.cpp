@@ -107,6 +107,15 @@ void Announce(QWidget* window, const QString& text)
     announcer->Say(text);
 }
 
+QString InShort(const QString& text, qsizetype most)
+{
+    if (text.size() <= most)
+        return text;
+    // Never half a character.
+    const qsizetype start = most > 0 && text.at(most - 1).isHighSurrogate() ? most - 1 : most;
+    return QStringLiteral("%1……（共 %2 个字符）").arg(text.left(start)).arg(text.size());
+}
+
 }  // namespace lumiqo
 
 #include "Announcement.moc"

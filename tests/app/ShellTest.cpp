@@ -1,5 +1,6 @@
 // The window lifecycle, shared instances, message boxes and the failure
 // boundary, on small probe windows that record what happens to them.
+#include "app/Announcement.h"
 #include "app/Application.h"
 #include "app/Failure.h"
 #include "app/MessageBox.h"
@@ -205,6 +206,29 @@ private slots:
         QFETCH(QStringList, buttons);
         QCOMPARE(QSet<QString>(box.buttons.begin(), box.buttons.end()), QSet<QString>(buttons.begin(), buttons.end()));
         QVERIFY(!box.hasIcon);
+    }
+
+    // What a screen reader is handed of a text: all of a short one; of a
+    // long one its start, never half a character, and its length.
+    void longTextsAreToldInShort_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("told");
+        const QString word = QStringLiteral("晴天");
+        QTest::newRow("short") << word << word;
+        const QString limit(120, QLatin1Char('a'));
+        QTest::newRow("exactly the limit") << limit << limit;
+        const QString longest = QString(2 * 1024 * 1024, QLatin1Char('b'));
+        QTest::newRow("2 MiB") << longest << QString(120, QLatin1Char('b')) + QStringLiteral("……（共 2097152 个字符）");
+        const QString wide = QString(119, QLatin1Char('c')) + QStringLiteral("😀😀");
+        QTest::newRow("cut inside a pair")
+            << wide << QString(119, QLatin1Char('c')) + QStringLiteral("……（共 123 个字符）");
+    }
+
+    void longTextsAreToldInShort()
+    {
+        QFETCH(QString, text);
+        QTEST(InShort(text), "told");
     }
 
     void yesIsTheDefaultButton()

@@ -122,10 +122,11 @@ void Form1::Wire()
     GiveKey(Image2, QKeySequence(Qt::ALT | Qt::Key_W));
     GiveKey(Image3, QKeySequence::HelpContents);
     // A link that arrives while the user is elsewhere (the selection window
-    // writes it) is told to a screen reader; typing or pasting is not.
+    // writes it) is told to a screen reader; typing or pasting is not. One
+    // of megabytes is told by its start and length.
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& link) {
         if (!link.isEmpty() && !Text2->hasFocus())
-            Announce(this, QStringLiteral("歌曲链接已生成：%1").arg(link));
+            Announce(this, QStringLiteral("歌曲链接已生成：%1").arg(InShort(link)));
     });
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
