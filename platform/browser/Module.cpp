@@ -1,6 +1,7 @@
 // The browser module's one entry point (see platform/BrowserModule.h).
 #include "platform/BrowserModule.h"
 
+#include "platform/browser/AccessibleFocus.h"
 #include "platform/browser/EngineProfile.h"
 #include "platform/browser/ReplyBrowser.h"
 #include "platform/browser/SparePage.h"
@@ -14,6 +15,7 @@ public:
     void StartEngine() override
     {
         EngineProfile();
+        FollowAccessibleFocusIntoPages();
         PrepareSparePage();
     }
 

@@ -206,8 +206,8 @@ def type_text(text):
 
 
 class Lumiqo:
-    def __init__(self, program, wait_on_bus=True):
-        self.process = subprocess.Popen([program], stdout=subprocess.PIPE, text=True)
+    def __init__(self, program, host=None, wait_on_bus=True):
+        self.process = subprocess.Popen([program] + ([host] if host else []), stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         found = re.search(r"http://(\S+)", line)
         if not found:
@@ -409,13 +409,12 @@ def check_failed_choice(lumiqo):
     keys("Return")
     selection = lumiqo.wait_window(*SELECTION_TITLES)
     link = wait_for("the song without an MP3", lambda: find(selection, "link", "没有 MP3 的歌"))
-    # Tab by Tab onto the link, and along it with Enter.
-    for _ in range(8):
-        keys("Tab")
-        if poll(lambda: has_state(link, pyatspi.STATE_FOCUSED), 1):
-            break
-    else:
-        fail("Tab does not reach the song without an MP3")
+    # Onto the link as a screen reader puts its user there, through the bus:
+    # the keyboard follows, and Enter goes along the link.
+    do(link, "SetFocus")
+    wait_for("the link to have the focus", lambda: has_state(link, pyatspi.STATE_FOCUSED))
+    back = find(selection, "push button", "返回列表重新选择")
+    wait_for("the keyboard to leave 返回列表重新选择", lambda: not has_state(back, pyatspi.STATE_FOCUSED))
     keys("Return")
     choose = find(selection, "push button", "选择完毕")
     wait_for("选择完毕 to be enabled on the song page", lambda: has_state(choose, pyatspi.STATE_ENABLED))
@@ -425,6 +424,39 @@ def check_failed_choice(lumiqo):
     if lumiqo.window(*SELECTION_TITLES) is None:
         fail("the selection window closed on a reply without an MP3")
     print("a choice without an MP3 is announced; the selection window stays")
+
+
+# The list's own script puts the focus on a link as it loads.
+FOCUSING_LIST = "setTimeout(function () { document.getElementById('song-1002').focus(); }, 300);"
+
+
+def check_page_keeps_off_the_keyboard(program):
+    """A page that focuses a link by itself does not take the keyboard: it
+    stays on 返回列表重新选择, where Enter goes."""
+    standin = subprocess.Popen([os.path.join(os.path.dirname(program), "lumiqo-standin"), "--list-script",
+                                FOCUSING_LIST], stdout=subprocess.PIPE, text=True)
+    try:
+        host = re.search(r"http://(\S+)", standin.stdout.readline())[1]
+        lumiqo = Lumiqo(program, host)
+        try:
+            main = lumiqo.wait_window(MAIN_TITLE)
+            do(find(main, "text", "请输入歌名"), "SetFocus")
+            type_text("daoxiang")
+            keys("Return")
+            selection = lumiqo.wait_window(*SELECTION_TITLES)
+            link = wait_for("the link the page focuses", lambda: find(selection, "link", "稻香（新窗口）"))
+            wait_for("the page to focus its link", lambda: has_state(link, pyatspi.STATE_FOCUSED))
+            back = find(selection, "push button", "返回列表重新选择")
+            time.sleep(1)
+            pump()
+            if not has_state(back, pyatspi.STATE_FOCUSED):
+                fail("a page that focuses its own link took the keyboard from 返回列表重新选择")
+            print("a page that focuses its own link leaves the keyboard where it was")
+        finally:
+            lumiqo.close()
+    finally:
+        standin.terminate()
+        standin.wait(10)
 
 
 def main():
@@ -440,6 +472,7 @@ def main():
         check_failed_choice(lumiqo)
     finally:
         lumiqo.close()
+    check_page_keeps_off_the_keyboard(sys.argv[1])
 
 
 if __name__ == "__main__":

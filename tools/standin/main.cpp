@@ -1,6 +1,7 @@
 // The stand-in music service as its own program:
-//   lumiqo-standin [PORT] [--log]
-// With --log, prints the path and query of every request on stdout.
+//   lumiqo-standin [PORT] [--log] [--list-script SCRIPT]
+// With --log, prints the path and query of every request on stdout; with
+// --list-script, every result list runs SCRIPT as it loads.
 #include "tools/standin/StandinService.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,9 @@ int main(int argc, char** argv)
     lumiqo::StandinService service;
     const QStringList arguments = app.arguments().mid(1);
     const bool log = arguments.contains(QStringLiteral("--log"));
+    const qsizetype script = arguments.indexOf(QStringLiteral("--list-script"));
+    if (script >= 0 && script + 1 < arguments.size())
+        service.SetListScript(arguments.at(script + 1));
     const quint16 port =
         arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-')) ? 0 : arguments.first().toUShort();
     if (!service.Listen(port)) {
