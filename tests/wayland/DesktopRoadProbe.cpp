@@ -1,8 +1,9 @@
 // Lumiqo against the stand-in on a Wayland compositor, natively or through
 // its Xwayland: a search, a song chosen, its link copied with "一键复制" and
 // read back by the reader programs given on the command line, one per
-// argument (run with /bin/sh -c, the link expected on their stdout). Prints
-// the longest time no window of Lumiqo's was exposed, then quits.
+// argument (run with /bin/sh -c, the link expected on their stdout), then
+// the clearing box answered no. Each message box met must show its title in
+// full. Prints the longest time no window of Lumiqo's was exposed, then quits.
 //   lumiqo-desktop-road-probe READER...
 #include "app/Application.h"
 #include "app/Endpoints.h"
@@ -15,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -113,6 +115,64 @@ QString Read(const QString& reader)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// A message box as it stood on screen when answered.
+struct SeenBox {
+    QString text;
+    bool titleFits = false;
+};
+
+// Whether the box's title reads in full in the frame around it. Natively on
+// Wayland with no decorations from the compositor, Qt draws the frame: the
+// title centred across the whole bar (in the application's font at 14 px,
+// laid out first in the font as it is) and cut where the three buttons at
+// the right begin, 5 px short of them (18 px each, 5 px apart, 8 px from the
+// edge). Elsewhere the compositor or the window manager draws it, and fits
+// it as it may.
+bool TitleFits(const QMessageBox& box)
+{
+    const QWindow* window = box.windowHandle();
+    const QMargins frame = window->frameMargins();
+    const bool drawnByQt = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && frame.top() > 0;
+    const int frameWidth = box.width() + frame.left() + frame.right();
+    QFont drawn = QGuiApplication::font();
+    drawn.setPixelSize(14);
+    const qreal titleWidth = std::max(QFontMetricsF(QGuiApplication::font()).horizontalAdvance(box.windowTitle()),
+                                      QFontMetricsF(drawn).horizontalAdvance(box.windowTitle()));
+    const qreal titleRight = (frameWidth + titleWidth) / 2;
+    const int titleEnd = frameWidth - 8 - 3 * 18 - 2 * 5 - 5;
+    Say(QStringLiteral("box \"%1\": %2 px wide in its frame, title %3 px, drawn %4, ends at %5 of %6")
+            .arg(box.windowTitle())
+            .arg(frameWidth)
+            .arg(titleWidth, 0, 'f', 1)
+            .arg(drawnByQt ? QStringLiteral("by Qt") : QStringLiteral("outside"))
+            .arg(titleRight, 0, 'f', 1)
+            .arg(titleEnd));
+    return !drawnByQt || titleRight <= titleEnd;
+}
+
+// Clicks the button, answers the box it opens with the standard button
+// given once the box is on screen, and tells what it showed.
+SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press)
+{
+    SeenBox seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        answer.stop();
+        seen.text = box->text();
+        seen.titleFits = TitleFits(*box);
+        box->button(press)->click();
+    });
+    answer.start(50);
+    // The box runs its own loop: the click returns once it is answered.
+    QTest::mouseClick(opener, Qt::LeftButton);
+    answer.stop();
+    Say(QStringLiteral("box: ") + seen.text);
+    return seen;
+}
+
 bool Walk(const StandinService& service, const QStringList& readers)
 {
     Form1* form1 = &*forms::Form1();
@@ -143,27 +203,21 @@ bool Walk(const StandinService& service, const QStringList& readers)
     Say(QStringLiteral("link: ") + link);
 
     Say(QStringLiteral("step: copy"));
-    QString boxText;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxText = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    answer.start(50);
-    // The box runs its own loop: the click returns once it is answered.
-    QTest::mouseClick(form1->Command3, Qt::LeftButton);
-    answer.stop();
-    Say(QStringLiteral("box: ") + boxText);
-
+    const SeenBox copied = Answer(form1->Command3, QMessageBox::Ok);
     bool allRead = true;
     for (const QString& reader : readers) {
         const QString read = Read(reader);
         Say(QStringLiteral("read by \"%1\": %2").arg(reader, read));
         allRead = allRead && read == link;
     }
-    return boxText == QStringLiteral("音乐连接复制成功") && allRead;
+    // The clearing box asks first; answered no, the link stays.
+    Say(QStringLiteral("step: clear"));
+    const SeenBox cleared = Answer(form1->Command2, QMessageBox::No);
+    const bool linkKept = form1->Text2->text() == link;
+    if (!linkKept)
+        Say(QStringLiteral("the link went with the clearing box answered no"));
+    return copied.text == QStringLiteral("音乐连接复制成功") && copied.titleFits &&
+           cleared.text == QStringLiteral("慎重选择清空") && cleared.titleFits && linkKept && allRead;
 }
 
 }  // namespace
