@@ -119,7 +119,21 @@ QString Read(const QString& reader)
 struct SeenBox {
     QString text;
     bool titleFits = false;
+    bool dialogHints = false;
 };
+
+// A dialog's frame: a title and a close button, neither minimise nor
+// maximise asked for (a compositor or window manager that decorates goes by
+// these; the frame Qt 6.4 draws itself on Wayland shows all three buttons
+// whatever they say).
+bool DialogHints(const QMessageBox& box)
+{
+    const Qt::WindowFlags flags = box.windowHandle()->flags();
+    Say(QStringLiteral("box \"%1\" flags: 0x%2").arg(box.windowTitle()).arg(uint(flags), 0, 16));
+    return (flags & Qt::WindowType_Mask) == Qt::Dialog && flags.testFlag(Qt::WindowTitleHint) &&
+           flags.testFlag(Qt::WindowCloseButtonHint) && !flags.testFlag(Qt::WindowMinimizeButtonHint) &&
+           !flags.testFlag(Qt::WindowMaximizeButtonHint);
+}
 
 // Whether the box's title reads in full in the frame around it. Natively on
 // Wayland with no decorations from the compositor, Qt draws the frame: the
@@ -163,6 +177,7 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press)
         answer.stop();
         seen.text = box->text();
         seen.titleFits = TitleFits(*box);
+        seen.dialogHints = DialogHints(*box);
         box->button(press)->click();
     });
     answer.start(50);
@@ -216,8 +231,9 @@ bool Walk(const StandinService& service, const QStringList& readers)
     const bool linkKept = form1->Text2->text() == link;
     if (!linkKept)
         Say(QStringLiteral("the link went with the clearing box answered no"));
-    return copied.text == QStringLiteral("音乐连接复制成功") && copied.titleFits &&
-           cleared.text == QStringLiteral("慎重选择清空") && cleared.titleFits && linkKept && allRead;
+    return copied.text == QStringLiteral("音乐连接复制成功") && copied.titleFits && copied.dialogHints &&
+           cleared.text == QStringLiteral("慎重选择清空") && cleared.titleFits && cleared.dialogHints && linkKept &&
+           allRead;
 }
 
 }  // namespace
