@@ -2,6 +2,7 @@
 
 #include "app/ModalScope.h"
 
+#include <qpa/qplatformnativeinterface.h>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
 
 #include <wayland-client.h>
 
@@ -85,8 +85,7 @@ void FitTitleInDrawnFrame(QMessageBox& box)
     // Centred, the title needs the buttons' room on both sides of it; the
     // frame's own 3 px sides are part of that room.
     const QMargins inner = grid->contentsMargins();
-    const int boxWidth =
-        int(std::ceil(titleWidth)) + 2 * (kTitleSlack + kDrawnFrameButtonsRoom) - 2 * kDrawnFrameSide;
+    const int boxWidth = int(std::ceil(titleWidth)) + 2 * (kTitleSlack + kDrawnFrameButtonsRoom) - 2 * kDrawnFrameSide;
     const int spacerWidth = boxWidth - inner.left() - inner.right();
     grid->addItem(new QSpacerItem(spacerWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
