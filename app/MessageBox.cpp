@@ -2,7 +2,6 @@
 
 #include "app/ModalScope.h"
 
-#include <qpa/qplatformnativeinterface.h>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -11,11 +10,8 @@
 #include <QSpacerItem>
 #include <QWindow>
 
-#include <wayland-client.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace lumiqo {
 
@@ -33,41 +29,14 @@ constexpr int kDrawnFrameSide = 3;
 // reach past their advance.
 constexpr int kTitleSlack = 3;
 
-// Whether the compositor advertises server-side decorations: Qt asks for
-// them where it does, and draws a frame of its own where it does not. Asked
-// on a queue of our own, so that no event of Qt's is handled meanwhile.
-bool CompositorDecorates(wl_display* display)
-{
-    struct Seen {
-        bool decorations = false;
-    } seen;
-    static constexpr wl_registry_listener kListener{
-        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-                static_cast<Seen*>(data)->decorations = true;
-        },
-        [](void*, wl_registry*, uint32_t) {}};
-    wl_event_queue* queue = wl_display_create_queue(display);
-    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
-    wl_registry* registry = wl_display_get_registry(wrapper);
-    wl_proxy_wrapper_destroy(wrapper);
-    wl_registry_add_listener(registry, &kListener, &seen);
-    wl_display_roundtrip_queue(display, queue);
-    wl_registry_destroy(registry);
-    wl_event_queue_destroy(queue);
-    return seen.decorations;
-}
-
+// Whether Qt draws the box's frame itself, as on a Wayland compositor that
+// leaves decorations to its clients (GNOME's among them). One that offers
+// its own gets a box a little wider than it needs.
 bool FrameDrawnByQt()
 {
     // On X the window manager draws the frame.
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-        qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") == 1)
-        return false;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
-    return display && !CompositorDecorates(display);
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+           qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 1;
 }
 
 // QMessageBox fixes its own size when shown, from its layout's minimum
