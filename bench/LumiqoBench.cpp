@@ -1,14 +1,21 @@
-// Lumiqo's own figures, in real windows against an external stand-in:
+// Lumiqo's own figures, in real windows against the stand-in at HOST:PORT,
+// or one of the program's own for "-":
 //   lumiqo-bench typing HOST:PORT    a fresh start: a name typed with real
 //                                    keys (through the input method, if one
 //                                    runs): the longest stall of the main
 //                                    thread meanwhile
-//   lumiqo-bench road HOST:PORT N    N search-resolve cycles in one process
+//   lumiqo-bench road HOST:PORT N    N search-resolve cycles in one process:
+//                                    medians, and memory after 1 and 20
 //   lumiqo-bench copy HOST:PORT N    "一键复制" pressed N times for a link of
 //                                    the longest length accepted, and for a
 //                                    short one: press → success box drawn
-// Prints "name value" lines; asserts nothing.
+// These print "name value" lines for scripts/bench. For a person to read:
+//   lumiqo-bench runs HOST:PORT N    each cycle's search and resolution
+//   lumiqo-bench soak HOST:PORT N    the process tree's memory every 20
+//                                    cycles (scripts/soak)
+// Asserts nothing.
 #include "app/Application.h"
+#include "bench/Cycles.h"
 #include "bench/Median.h"
 #include "bench/ProcessMemory.h"
 #include "bench/Road.h"
@@ -214,15 +221,25 @@ int Cycles(bench::Road& road, int cycles)
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
-    if (argc < 3)
+    const QStringList modes{QStringLiteral("typing"), QStringLiteral("road"), QStringLiteral("copy"),
+                            QStringLiteral("runs"), QStringLiteral("soak")};
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (argc < 3 || !modes.contains(mode)) {
+        std::fprintf(stderr, "usage: lumiqo-bench typing|road|copy|runs|soak HOST:PORT|- [N]\n");
         return 2;
-    const QString mode = QString::fromLocal8Bit(argv[1]);
+    }
+    const QString host = QString::fromLocal8Bit(argv[2]);
     bench::Road road;
-    if (!road.Start(QString::fromLocal8Bit(argv[2])))
+    if (!road.Start(host == QLatin1String("-") ? QString() : host))
         return 1;
+    const auto count = [&](int otherwise) { return argc > 3 ? std::atoi(argv[3]) : otherwise; };
     if (mode == QLatin1String("typing"))
         return Typing();
     if (mode == QLatin1String("copy"))
-        return Copying(argc > 3 ? std::atoi(argv[3]) : 5);
-    return Cycles(road, argc > 3 ? std::atoi(argv[3]) : 21);
+        return Copying(count(5));
+    if (mode == QLatin1String("runs"))
+        return bench::PrintRuns(road, count(5));
+    if (mode == QLatin1String("soak"))
+        return bench::Soak(road, count(200));
+    return Cycles(road, count(21));
 }

@@ -1,21 +1,14 @@
-// N search-resolve cycles in real windows against the stand-in, printing the
-// process tree's memory every 20 cycles: lumiqo_soak N
-#include "app/Application.h"
+// Search-resolve cycles, with the process tree's memory every 20 cycles.
+#include "bench/Cycles.h"
 #include "bench/ProcessMemory.h"
 #include "bench/Road.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-using namespace lumiqo;
+namespace lumiqo::bench {
 
-int main(int argc, char** argv)
+int Soak(Road& road, int cycles)
 {
-    Application app(argc, argv);
-    bench::Road road;
-    if (!road.Start())
-        return 1;
-    const int cycles = argc > 1 ? std::atoi(argv[1]) : 200;
     double atTwenty = 0;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         if (!road.Search(QStringLiteral("晴天 %1").arg(cycle)) || !road.Resolve()) {
@@ -23,7 +16,7 @@ int main(int argc, char** argv)
             return 1;
         }
         if (cycle % 20 == 0 || cycle == cycles) {
-            const double pss = bench::TreePssMiB();
+            const double pss = TreePssMiB();
             if (cycle == 20)
                 atTwenty = pss;
             std::printf("cycle %4d: tree PSS %.1f MiB", cycle, pss);
@@ -35,3 +28,5 @@ int main(int argc, char** argv)
     }
     return 0;
 }
+
+}  // namespace lumiqo::bench

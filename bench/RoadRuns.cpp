@@ -1,32 +1,19 @@
 // Times one search (the press of "确定" until the result list has completed)
 // and one resolution (the press of "选择完毕" until the link is in the main
-// window) against the stand-in service, in real windows. Prints figures only.
-#include "app/Application.h"
+// window) per run. Prints figures only.
+#include "bench/Cycles.h"
 #include "bench/Median.h"
 #include "bench/Road.h"
 
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
-using namespace lumiqo;
+namespace lumiqo::bench {
 
-using bench::Median;
-
-namespace {
-
-}  // namespace
-
-int main(int argc, char** argv)
+int PrintRuns(Road& road, int runs)
 {
-    Application app(argc, argv);
-    bench::Road road;
-    if (!road.Start())
-        return 1;
-
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     std::vector<double> searches, resolutions;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
@@ -40,7 +27,11 @@ int main(int argc, char** argv)
         resolutions.push_back(resolution);
         std::printf("run %d: search %.1f ms, resolution %.1f ms\n", run + 1, searches.back(), resolutions.back());
     }
+    if (searches.empty())
+        return 0;
     std::printf("first search (loads the browser module and engine): %.1f ms\n", searches.front());
     std::printf("median of %d: search %.1f ms, resolution %.1f ms\n", runs, Median(searches), Median(resolutions));
     return 0;
 }
+
+}  // namespace lumiqo::bench

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace lumiqo::bench {
+
+class Road;
+
+// The runs of search-resolve cycles that lumiqo-bench offers besides its
+// figures for scripts/bench, each on a started road.
+
+// Prints each run's search and resolution time, then their medians.
+int PrintRuns(Road& road, int runs);
+// Prints the process tree's memory every 20 cycles.
+int Soak(Road& road, int cycles);
+
+}  // namespace lumiqo::bench
