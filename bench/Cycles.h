@@ -1,8 +1,10 @@
 #pragma once
 
-namespace lumiqo::bench {
-
+namespace lumiqo {
 class Road;
+}  // namespace lumiqo
+
+namespace lumiqo::bench {
 
 // The runs of search-resolve cycles that lumiqo-bench offers besides its
 // figures for scripts/bench, each on a started road.

@@ -18,8 +18,8 @@
 #include "bench/Cycles.h"
 #include "bench/Median.h"
 #include "bench/ProcessMemory.h"
-#include "bench/Road.h"
 #include "core/MusicService.h"
+#include "tools/road/Road.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
 
@@ -187,7 +187,7 @@ int Copying(int presses)
     return 0;
 }
 
-int Cycles(bench::Road& road, int cycles)
+int Cycles(Road& road, int cycles)
 {
     std::vector<double> searches, resolutions;
     double openPss = 0, firstPss = 0, twentiethPss = 0;
@@ -229,7 +229,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString host = QString::fromLocal8Bit(argv[2]);
-    bench::Road road;
+    Road road;
     if (!road.Start(host == QLatin1String("-") ? QString() : host))
         return 1;
     const auto count = [&](int otherwise) { return argc > 3 ? std::atoi(argv[3]) : otherwise; };

@@ -3,7 +3,7 @@
 // window) per run. Prints figures only.
 #include "bench/Cycles.h"
 #include "bench/Median.h"
-#include "bench/Road.h"
+#include "tools/road/Road.h"
 
 #include <QElapsedTimer>
 

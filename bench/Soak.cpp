@@ -1,7 +1,7 @@
 // Search-resolve cycles, with the process tree's memory every 20 cycles.
 #include "bench/Cycles.h"
 #include "bench/ProcessMemory.h"
-#include "bench/Road.h"
+#include "tools/road/Road.h"
 
 #include <cstdio>
 

@@ -2,16 +2,14 @@
 // page that cannot be reached, a song chosen, its link played; then it quits.
 // The clean-run test reads what it printed and what it left on disk.
 #include "app/Application.h"
-#include "app/Endpoints.h"
 #include "platform/MediaPlayer.h"
 #include "platform/WebBrowser.h"
 #include "program/Startup.h"
-#include "tools/standin/StandinService.h"
+#include "tools/road/Road.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
 #include "ui/select/Form2.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -36,24 +34,18 @@ bool WaitForCompletion(WebBrowser* pane, const std::function<bool()>& done)
     return true;
 }
 
-bool Walk(const StandinService& service)
+bool Walk(Road& road)
 {
     // Where it got to, for the test to say when it stops short.
     const auto step = [](const char* what) {
         std::printf("step: %s\n", what);
         std::fflush(stdout);
     };
-    Form1* form1 = &*forms::Form1();
-    QTest::keyClicks(form1->Text1, QStringLiteral("qingtian"));
-    QTest::mouseClick(form1->Command1, Qt::LeftButton);
-    // The search goes ahead as soon as it is ready.
-    if (!QTest::qWaitFor([] { return WindowRegistry::Peek(FormClass::Form2).IsLoaded(); }, 60000))
-        return false;
-    Form2* form2 = &*forms::Form2();
     step("list");
-    if (!WaitForCompletion(form2->wb1, [&] { return form2->wb1->LocationURL().contains(QLatin1String("NSearch")); }))
+    if (!road.Search(QStringLiteral("qingtian")))
         return false;
     // A page that cannot be reached: the pane shows its error page.
+    Form2* form2 = &*forms::Form2();
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);
     const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
@@ -62,17 +54,11 @@ bool Walk(const StandinService& service)
     form2->wb1->Navigate(refused);
     if (!WaitForCompletion(form2->wb1, [&] { return form2->wb1->LocationURL() == refused; }))
         return false;
-    const QString song = service.SongAddress(StandinService::kSong);
-    step("song");
-    form2->wb1->Navigate(song);
-    if (!WaitForCompletion(form2->wb1, [&] { return form2->Command1->isEnabled(); }))
-        return false;
     step("choose");
-    QSignalSpy linked(form1->Text2, &QLineEdit::textChanged);
-    QTest::mouseClick(form2->Command1, Qt::LeftButton);
-    if (!linked.wait(kTimeoutMs))
+    if (!road.Resolve())
         return false;
     step("play");
+    Form1* form1 = &*forms::Form1();
     QTest::mouseClick(form1->Command4, Qt::LeftButton);
     return QTest::qWaitFor([&] { return form1->wm1->State() == PlayState::Playing; }, kTimeoutMs);
 }
@@ -82,16 +68,17 @@ bool Walk(const StandinService& service)
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
-    StandinService service;
-    if (!service.Listen())
+    Road road;
+    if (!road.UseService())
         return 1;
-    UseEndpoints(service.Endpoints());
     int code = 0;
     QTimer::singleShot(0, [&] {
-        if (Walk(service))
+        if (Walk(road)) {
             std::puts("walked the whole road");
-        else
+        } else {
+            std::printf("stopped: %s\n", qPrintable(road.Failure()));
             code = 1;
+        }
         std::fflush(stdout);
         QCoreApplication::quit();
     });

@@ -52,11 +52,7 @@ bool ClickElement(WebBrowser* browser, const QString& elementId)
     return true;
 }
 
-void RoadTest::Listen()
-{
-    QVERIFY(service_.Listen());
-    UseEndpoints(service_.Endpoints());
-}
+void RoadTest::Listen() { QVERIFY2(road_.UseService(), qPrintable(road_.Failure())); }
 
 void RoadTest::StartAtTheMainWindow()
 {
@@ -82,11 +78,9 @@ void RoadTest::Search(const QString& name)
     Form1* form1 = MainWindow();
     form1->Text1->clear();
     TypeText(form1->Text1, name);
-    QTest::mouseClick(form1->Command1, Qt::LeftButton);
     // The search goes ahead at once, or as soon as it is ready.
-    QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
+    QVERIFY2(road_.PressAndWaitForList(), qPrintable(road_.Failure()));
     QVERIFY(QTest::qWaitForWindowExposed(SelectionWindow()));
-    QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl, kLoadTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
     // The list's text is taken just before its completion is handled.
     QTRY_VERIFY2_WITH_TIMEOUT(SelectionWindow()->wb1->BodyText().contains(QStringLiteral("搜索结果")),
@@ -105,11 +99,8 @@ void RoadTest::OpenLink(const QString& elementId, const QString& expectedPath)
 void RoadTest::Choose(int songId)
 {
     OpenLink(QStringLiteral("song-%1").arg(songId), StandinService::SongPath(songId));
-    Form2* form2 = SelectionWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(form2->Command1->isEnabled(), kLoadTimeout);
-    QSignalSpy reply(form2->wb2, &WebBrowser::DocumentComplete);
-    QTest::mouseClick(form2->Command1, Qt::LeftButton);
-    QVERIFY(reply.wait(kLoadTimeout));
+    QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow()->Command1->isEnabled(), kLoadTimeout);
+    QVERIFY2(road_.PressChoose(), qPrintable(road_.Failure()));
 }
 
 void RoadTest::CloseSelection()

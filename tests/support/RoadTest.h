@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/road/Road.h"
 #include "tools/standin/StandinService.h"
 
 #include <QObject>
@@ -36,7 +37,9 @@ class RoadTest : public QObject {
     Q_OBJECT
 
 protected:
-    StandinService service_;
+    Road road_;
+    // The road's own stand-in, which every road test is served by.
+    StandinService& service_ = road_.Service();
 
     // Starts the stand-in and points the windows at it.
     void Listen();

@@ -43,7 +43,7 @@ struct Credentials {
 };
 
 // How a run names its proxy, and what the road should then do.
-struct Road {
+struct ProxyCase {
     QString name;
     bool passwordRequired = false;
     bool passwordInAddress = false;
@@ -57,7 +57,7 @@ struct Road {
     int refusals = 0;
 };
 
-const QList<Road> kRoads = {
+const QList<ProxyCase> kCases = {
     {QStringLiteral("environment")},
     {QStringLiteral("desktop"), false, false, false, true},
     {QStringLiteral("address-password"), true, true, false, false, false, {}, true, 3},
@@ -82,7 +82,7 @@ class ProxyRoadTest : public test::RoadTest {
     Q_OBJECT
 
 private:
-    Road road_;
+    ProxyCase case_;
     LoggingProxy proxy_;
     QTemporaryDir home_;
     QTimer answerer_;
@@ -91,9 +91,9 @@ private:
 
     QString PlayerHost() const
     {
-        return road_.noProxyForPlayer ? QStringLiteral("localhost:%1").arg(service_.Port()) : kPlayerHost;
+        return case_.noProxyForPlayer ? QStringLiteral("localhost:%1").arg(service_.Port()) : kPlayerHost;
     }
-    QString Mp3Host() const { return road_.noProxyForPlayer ? PlayerHost() : kMp3Host; }
+    QString Mp3Host() const { return case_.noProxyForPlayer ? PlayerHost() : kMp3Host; }
 
     QSet<QString> ProxiedHosts() const
     {
@@ -125,7 +125,7 @@ private:
             failure_ = QStringLiteral("the password is shown");
         dialogTexts_ << text->text();
         const std::optional<Credentials> answer =
-            dialogTexts_.size() <= road_.answers.size() ? road_.answers[dialogTexts_.size() - 1] : std::nullopt;
+            dialogTexts_.size() <= case_.answers.size() ? case_.answers[dialogTexts_.size() - 1] : std::nullopt;
         if (!answer) {
             for (auto* button : dialog->findChildren<QPushButton*>()) {
                 if (button->text() == QStringLiteral("取消"))
@@ -140,7 +140,7 @@ private:
 
     void NameTheProxy(const QString& address)
     {
-        if (road_.desktop) {
+        if (case_.desktop) {
             QVERIFY(home_.isValid());
             // The desktop's settings, as GNOME keeps them; here in a key file.
             qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
@@ -157,10 +157,10 @@ private:
             return;
         }
         QString named = address;
-        if (road_.passwordInAddress)
+        if (case_.passwordInAddress)
             named.replace(QLatin1String("://"), QStringLiteral("://%1:%2@").arg(kUser, kPassword));
         qputenv("http_proxy", named.toUtf8());
-        if (road_.noProxyForPlayer)
+        if (case_.noProxyForPlayer)
             qputenv("no_proxy", "example.invalid,localhost");
     }
 
@@ -177,11 +177,11 @@ private slots:
     void initTestCase()
     {
         const QString name = qEnvironmentVariable("LUMIQO_PROXY_ROAD");
-        for (const Road& road : kRoads) {
-            if (road.name == name)
-                road_ = road;
+        for (const ProxyCase& each : kCases) {
+            if (each.name == name)
+                case_ = each;
         }
-        QVERIFY2(!road_.name.isEmpty(), "LUMIQO_PROXY_ROAD names no road");
+        QVERIFY2(!case_.name.isEmpty(), "LUMIQO_PROXY_ROAD names no road");
         QVERIFY2(!test::SinkRecorder::SinkName().isEmpty(), "no audio sink: run the tests through scripts/test");
         for (const char* variable : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY",
                                      "all_proxy", "ALL_PROXY"})
@@ -190,9 +190,9 @@ private slots:
         QVERIFY(service_.Listen());
         QVERIFY(proxy_.Listen(service_.Port()));
         const QString address = QStringLiteral("http://127.0.0.1:%1").arg(proxy_.Port());
-        if (road_.passwordRequired)
+        if (case_.passwordRequired)
             proxy_.RequireCredentials(kUser, kPassword);
-        if (road_.proxyDown)
+        if (case_.proxyDown)
             proxy_.Close();  // its port named, nobody listening
         NameTheProxy(address);
         UseEndpoints(ServiceEndpoints::ForHosts(kSearchHost.toStdU16String(), PlayerHost().toStdU16String()));
@@ -208,7 +208,7 @@ private slots:
 
     void theRoadFollowsTheProxy()
     {
-        if (!road_.served)
+        if (!case_.served)
             QSKIP("this road ends at the result list");
         Search(QStringLiteral("晴天"));
         Choose(StandinService::kSong);
@@ -227,7 +227,7 @@ private slots:
         // Every request of the road went through the proxy, but for the
         // hosts no_proxy names, which went straight to the service.
         const QSet<QString> expected =
-            road_.noProxyForPlayer ? QSet<QString>{kSearchHost} : QSet<QString>{kSearchHost, kPlayerHost, kMp3Host};
+            case_.noProxyForPlayer ? QSet<QString>{kSearchHost} : QSet<QString>{kSearchHost, kPlayerHost, kMp3Host};
         QCOMPARE(ProxiedHosts(), expected);
         const QStringList passedPaths = [this] {
             QStringList paths;
@@ -237,18 +237,18 @@ private slots:
         }();
         QVERIFY(passedPaths.contains(QStringLiteral("/ws/NSearch")));
         QVERIFY(passedPaths.contains(StandinService::SongPath(StandinService::kSong)));
-        QCOMPARE(passedPaths.contains(QStringLiteral("/webmusic/st/getNewMuiseByRid")), !road_.noProxyForPlayer);
-        QCOMPARE(passedPaths.contains(mp3Path), !road_.noProxyForPlayer);
-        if (road_.noProxyForPlayer) {
+        QCOMPARE(passedPaths.contains(QStringLiteral("/webmusic/st/getNewMuiseByRid")), !case_.noProxyForPlayer);
+        QCOMPARE(passedPaths.contains(mp3Path), !case_.noProxyForPlayer);
+        if (case_.noProxyForPlayer) {
             QVERIFY(service_.Requests().contains(StandinService::PlayerPath(StandinService::kSong)));
         }
     }
 
     void passwordsAreAskedOnceAndNeverStormed()
     {
-        if (!road_.passwordRequired)
+        if (!case_.passwordRequired)
             QSKIP("this proxy asks for no password");
-        if (!road_.served) {
+        if (!case_.served) {
             // Cancelled: the result list shows the error page, and nothing
             // reached the service.
             SearchFor(QStringLiteral("晴天"));
@@ -257,7 +257,7 @@ private slots:
                                      test::kLoadTimeout);
             QVERIFY(service_.Requests().isEmpty());
         }
-        QCOMPARE(dialogTexts_.size(), road_.answers.size());
+        QCOMPARE(dialogTexts_.size(), case_.answers.size());
         for (const QString& text : dialogTexts_)
             QCOMPARE(text, QStringLiteral("代理服务器 127.0.0.1:%1 要求输入用户名和密码").arg(proxy_.Port()));
         // One refusal per stack before its answer, one more for the wrong one.
@@ -271,14 +271,14 @@ private slots:
             if (entry.status == 407)
                 refused << entry.url.toString();
         }
-        QVERIFY2(refusals <= road_.refusals, qPrintable(refused.join(QLatin1Char(' '))));
+        QVERIFY2(refusals <= case_.refusals, qPrintable(refused.join(QLatin1Char(' '))));
         QVERIFY(proxy_.RefusedCount(QStringLiteral("/yinyue/")) == 0);
         QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
     }
 
     void aProxyThatIsDownLeavesTheErrorPage()
     {
-        if (!road_.proxyDown)
+        if (!case_.proxyDown)
             QSKIP("this proxy is up");
         SearchFor(QStringLiteral("晴天"));
         QTRY_VERIFY_WITH_TIMEOUT(test::SelectionWindow() && test::SelectionWindow()->wb1->BodyText().contains(

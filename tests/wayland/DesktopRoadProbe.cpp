@@ -6,13 +6,10 @@
 // full. Prints the longest time no window of Lumiqo's was exposed, then quits.
 //   lumiqo-desktop-road-probe READER...
 #include "app/Application.h"
-#include "app/Endpoints.h"
-#include "platform/WebBrowser.h"
 #include "program/Startup.h"
-#include "tools/standin/StandinService.h"
+#include "tools/road/Road.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
-#include "ui/select/Form2.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -22,7 +19,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -91,16 +87,6 @@ private:
     qint64 gapStartNs_ = 0;
     qint64 longestNs_ = 0;
 };
-
-bool WaitForCompletion(WebBrowser* pane, const std::function<bool()>& done)
-{
-    QSignalSpy complete(pane, &WebBrowser::DocumentComplete);
-    while (!done()) {
-        if (!complete.wait(kTimeoutMs))
-            return false;
-    }
-    return true;
-}
 
 // Runs a reader while this process keeps answering for the clipboard.
 QString Read(const QString& reader)
@@ -188,31 +174,26 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press)
     return seen;
 }
 
-bool Walk(const StandinService& service, const QStringList& readers)
+bool Walk(Road& road, const QStringList& readers)
 {
     Form1* form1 = &*forms::Form1();
     if (!QTest::qWaitForWindowExposed(form1, kTimeoutMs))
         return false;
-    QTest::keyClicks(form1->Text1, QStringLiteral("qingtian"));
-    QTest::mouseClick(form1->Command1, Qt::LeftButton);
-    if (!QTest::qWaitFor([] { return WindowRegistry::Peek(FormClass::Form2).IsLoaded(); }, kTimeoutMs))
-        return false;
-    Form2* form2 = &*forms::Form2();
     Say(QStringLiteral("step: list"));
-    if (!WaitForCompletion(form2->wb1, [&] { return form2->wb1->LocationURL().contains(QLatin1String("NSearch")); }))
+    if (!road.Search(QStringLiteral("qingtian"))) {
+        Say(road.Failure());
         return false;
+    }
     if (!QTest::qWaitFor([form1] { return !form1->isVisible(); }, kTimeoutMs)) {
         Say(QStringLiteral("the main window stayed on screen during the search"));
         return false;
     }
-    Say(QStringLiteral("step: song"));
-    form2->wb1->Navigate(service.SongAddress(StandinService::kSong));
-    if (!WaitForCompletion(form2->wb1, [&] { return form2->Command1->isEnabled(); }))
-        return false;
     Say(QStringLiteral("step: choose"));
-    QSignalSpy linked(form1->Text2, &QLineEdit::textChanged);
-    QTest::mouseClick(form2->Command1, Qt::LeftButton);
-    if (!linked.wait(kTimeoutMs) || !QTest::qWaitForWindowExposed(form1, kTimeoutMs))
+    if (!road.Resolve()) {
+        Say(road.Failure());
+        return false;
+    }
+    if (!QTest::qWaitForWindowExposed(form1, kTimeoutMs))
         return false;
     const QString link = form1->Text2->text();
     Say(QStringLiteral("link: ") + link);
@@ -244,15 +225,14 @@ int main(int argc, char** argv)
     QStringList readers;
     for (int i = 1; i < argc; ++i)
         readers << QString::fromLocal8Bit(argv[i]);
-    StandinService service;
-    if (!service.Listen())
+    Road road;
+    if (!road.UseService())
         return 1;
-    UseEndpoints(service.Endpoints());
     GapWatch gaps;
     Say(QStringLiteral("platform: ") + QGuiApplication::platformName());
     int code = 0;
     QTimer::singleShot(0, [&] {
-        if (Walk(service, readers))
+        if (Walk(road, readers))
             Say(QStringLiteral("walked the whole road"));
         else
             code = 1;
