@@ -27,6 +27,26 @@ def run(*command, env=None):
     return {m[1]: float(m[2]) for m in re.finditer(r"^(\w+) ([-\d.]+)$", done.stdout, re.M)}
 
 
+def wayland_road():
+    """The road on a compositor of its own (tests/wayland/run), natively and
+    through Xwayland: the longest time with no window on screen, as the
+    program saw it and, natively, as the compositor's log shows it."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "wayland", "run")
+    done = subprocess.run([script, bin_dir], capture_output=True, text=True, timeout=300)
+    if done.returncode != 0:
+        sys.exit(f"bench: the Wayland road failed:\n{done.stdout}{done.stderr}")
+    figures, platform = {}, None
+    for line in done.stdout.splitlines():
+        header = re.match(r"^(wayland|xcb):$", line)
+        if header:
+            platform = header[1]
+        figure = re.match(r"^(?:\S+: )?(longest_without_window_ms|compositor_longest_without_window_ms) ([\d.]+)$",
+                          line)
+        if figure and platform:
+            figures[f"{platform}_{figure[1]}"] = float(figure[2])
+    return figures
+
+
 def with_accessibility():
     """The environment of a run with the engine's pages shown to assistive
     technology, though none listens: what that costs."""
@@ -58,6 +78,7 @@ try:
         record("view_", run(f"{bin_dir}/lumiqo-bare-view", list_url, "9"))
         record("", run(f"{bin_dir}/lumiqo-reply-bench", "3"))
         record("", run(f"{bin_dir}/lumiqo-bench", "copy", host, "5"))
+        record("", wayland_road())
         print(f"run {i + 1} of {runs} done", file=sys.stderr)
 finally:
     standin.terminate()
@@ -99,6 +120,9 @@ absolute = [
     ("longest time with no window on screen", m["no_window_ms"], "ms", 50),
     ("longest main-thread stall while typing", m["typing_stall_ms"], "ms", 50),
     ("maps of the selection window per search", m["maps_per_search"], "", 1),
+    ("no window on screen, native Wayland", m["wayland_longest_without_window_ms"], "ms", 50),
+    ("  the same, as the compositor shows it", m["wayland_compositor_longest_without_window_ms"], "ms", 50),
+    ("no window on screen, through Xwayland", m["xcb_longest_without_window_ms"], "ms", 50),
     ("一键复制 of a 2 MiB link, slower of both", max(m["copy_longest_link_ms"], m["copy_longest_link_from_box_ms"]),
      "ms", 500),
 ]

@@ -19,8 +19,10 @@ declare -A lumiqo_packages=(
   [test]="libgtest-dev python3 x11-utils pulseaudio pulseaudio-utils sox zbar-tools
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin xdotool orca libxcb-xtest0-dev
     weston xwayland wl-clipboard xclip"
-  # The bench types through a real input method.
-  [bench]="python3 dbus-daemon dbus-bin xdotool libxcb-xtest0-dev ibus ibus-libpinyin"
+  # The bench types through a real input method, and walks the road on a
+  # Wayland compositor too.
+  [bench]="python3 dbus-daemon dbus-bin xdotool libxcb-xtest0-dev ibus ibus-libpinyin
+    weston xwayland wl-clipboard xclip"
   [package]="dpkg-dev lintian desktop-file-utils appstream xdotool"
   [fuzz]="cmake ninja-build clang libclang-rt-14-dev"
   [format]="clang-format"
