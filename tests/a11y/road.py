@@ -233,6 +233,14 @@ class Lumiqo:
     def wait_window(self, *titles):
         return wait_for(f"a window titled {titles}", lambda: self.window(*titles))
 
+    def search(self, name):
+        """Types the name into the main window and presses Enter; returns the
+        selection window."""
+        do(find(self.wait_window(MAIN_TITLE), "text", "请输入歌名"), "SetFocus")
+        type_text(name)
+        keys("Return")
+        return self.wait_window(*SELECTION_TITLES)
+
     def wait_gone(self, title):
         wait_for(f"the window {title!r} to close", lambda: self.window(title) is None)
 
@@ -331,11 +339,7 @@ def check_keys(lumiqo):
 
 
 def walk_the_road(lumiqo):
-    main = lumiqo.window(MAIN_TITLE)
-    do(find(main, "text", "请输入歌名"), "SetFocus")
-    type_text("qingtian")
-    keys("Return")
-    selection = lumiqo.wait_window(*SELECTION_TITLES)
+    selection = lumiqo.search("qingtian")
     link = wait_for("the song link in the result list", lambda: find(selection, "link", "晴天"))
     # Into the page and onto its first link with the keyboard, as the
     # screen reader reports it, and along it with Enter.
@@ -402,12 +406,9 @@ NO_MP3 = "没有找到这首歌的 MP3 链接，请返回列表重新选择"
 
 
 def check_failed_choice(lumiqo):
-    main = lumiqo.wait_window(MAIN_TITLE)
+    lumiqo.wait_window(MAIN_TITLE)
     focus_window(MAIN_TITLE)
-    do(find(main, "text", "请输入歌名"), "SetFocus")
-    type_text("meiyou")
-    keys("Return")
-    selection = lumiqo.wait_window(*SELECTION_TITLES)
+    selection = lumiqo.search("meiyou")
     link = wait_for("the song without an MP3", lambda: find(selection, "link", "没有 MP3 的歌"))
     # Onto the link as a screen reader puts its user there, through the bus:
     # the keyboard follows, and Enter goes along the link.
@@ -439,11 +440,7 @@ def check_page_keeps_off_the_keyboard(program):
         host = re.search(r"http://(\S+)", standin.stdout.readline())[1]
         lumiqo = Lumiqo(program, host)
         try:
-            main = lumiqo.wait_window(MAIN_TITLE)
-            do(find(main, "text", "请输入歌名"), "SetFocus")
-            type_text("daoxiang")
-            keys("Return")
-            selection = lumiqo.wait_window(*SELECTION_TITLES)
+            selection = lumiqo.search("daoxiang")
             link = wait_for("the link the page focuses", lambda: find(selection, "link", "稻香（新窗口）"))
             wait_for("the page to focus its link", lambda: has_state(link, pyatspi.STATE_FOCUSED))
             back = find(selection, "push button", "返回列表重新选择")
