@@ -59,7 +59,13 @@ QAccessible::UpdateHandler gPassedOn = nullptr;
 // How far up from a node of a page its view is looked for.
 constexpr int kDeepestNode = 256;
 
-QWebEngineView* ViewOf(QAccessibleInterface* node)
+// The engine's accessibility objects come from a library built without type
+// information, which UndefinedBehaviorSanitizer's check of the dynamic type
+// of a call's object cannot read: it reports every call on them. The calls
+// below go through Qt's own interface, as Qt's bridge makes them.
+#define LUMIQO_CALLS_ENGINE_INTERFACES __attribute__((no_sanitize("vptr")))
+
+LUMIQO_CALLS_ENGINE_INTERFACES QWebEngineView* ViewOf(QAccessibleInterface* node)
 {
     for (int depth = 0; node && depth < kDeepestNode; ++depth, node = node->parent()) {
         if (auto* view = qobject_cast<QWebEngineView*>(node->object()))
@@ -74,7 +80,23 @@ bool HoldsKeyboard(QWidget* view)
     return focused && (focused == view || view->isAncestorOf(focused));
 }
 
-void FollowFocus(QAccessibleEvent* event)
+// Gives the view the keyboard, then tells the node's focus again after the
+// view's own, as what has the focus.
+LUMIQO_CALLS_ENGINE_INTERFACES void TakeKeyboard(const QPointer<QWebEngineView>& view, QAccessible::Id node)
+{
+    if (!view || !view->isVisible() || HoldsKeyboard(view))
+        return;
+    view->setFocus(Qt::OtherFocusReason);
+    // Told by the node's object: Qt's inline event constructor that takes
+    // the interface would make the unreadable call itself.
+    QAccessibleInterface* focused = QAccessible::accessibleInterface(node);
+    if (QObject* object = focused ? focused->object() : nullptr) {
+        QAccessibleEvent again(object, QAccessible::Focus);
+        QAccessible::updateAccessibility(&again);
+    }
+}
+
+LUMIQO_CALLS_ENGINE_INTERFACES void FollowFocus(QAccessibleEvent* event)
 {
     if (event->type() == QAccessible::Focus) {
         // A node of a page has the page's view up its parents.
@@ -83,18 +105,7 @@ void FollowFocus(QAccessibleEvent* event)
             const QAccessible::Id node = QAccessible::uniqueId(event->accessibleInterface());
             // Not from inside the accessibility update.
             QMetaObject::invokeMethod(
-                view,
-                [view = QPointer<QWebEngineView>(view), node] {
-                    if (!view || !view->isVisible() || HoldsKeyboard(view))
-                        return;
-                    view->setFocus(Qt::OtherFocusReason);
-                    // The view's own focus is told as it takes the keyboard;
-                    // the node is told again after it, as what has the focus.
-                    if (QAccessibleInterface* focused = QAccessible::accessibleInterface(node)) {
-                        QAccessibleEvent again(focused, QAccessible::Focus);
-                        QAccessible::updateAccessibility(&again);
-                    }
-                },
+                view, [view = QPointer<QWebEngineView>(view), node] { TakeKeyboard(view, node); },
                 Qt::QueuedConnection);
         }
     }

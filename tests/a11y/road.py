@@ -416,6 +416,8 @@ def check_failed_choice(lumiqo):
     wait_for("the link to have the focus", lambda: has_state(link, pyatspi.STATE_FOCUSED))
     back = find(selection, "push button", "返回列表重新选择")
     wait_for("the keyboard to leave 返回列表重新选择", lambda: not has_state(back, pyatspi.STATE_FOCUSED))
+    # The screen reader is left on the link, not on the page's view.
+    wait_for("the link to keep the focus", lambda: has_state(link, pyatspi.STATE_FOCUSED))
     keys("Return")
     choose = find(selection, "push button", "选择完毕")
     wait_for("选择完毕 to be enabled on the song page", lambda: has_state(choose, pyatspi.STATE_ENABLED))
