@@ -26,9 +26,13 @@ const QStringList kLibraryFiles = {
 };
 
 // Lines the test machine itself causes: the engine says so when it runs
-// without its sandbox, as it must when the tests run as root.
+// without its sandbox, as it must when the tests run as root; Qt says so
+// when the display server has no shared memory left to give (a container's
+// small /dev/shm, shared with the engine), and then draws through the socket.
 const QStringList kEnvironmentLines = {
     QStringLiteral(R"(Sandboxing disabled by user\.)"),
+    QStringLiteral(R"(qt\.qpa\.xcb: xcb_shm_create_segment\(\) failed for size \d+)"),
+    QStringLiteral(R"(qt\.qpa\.xcb: shmget\(\) failed \(\d+: [^)]*\) for size \d+)"),
 };
 
 bool MatchesAny(const QString& text, const QStringList& patterns)
