@@ -119,8 +119,11 @@ void Form::RenderOffScreen()
     renderingOffScreen_ = true;
     setAttribute(Qt::WA_DontShowOnScreen);
     show();
-    // The window and its views paint from the event loop, in the events that
-    // showing has queued; this comes after them.
+    // Painted now: Qt asks for a window's paint at low priority, after the
+    // call queued below, which hides the window first. A window never painted
+    // pays for its fonts and its first full paint at the search itself.
+    repaint();
+    // What the browser views queue on showing comes before this.
     QMetaObject::invokeMethod(
         this,
         [this] {

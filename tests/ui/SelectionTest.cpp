@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineHistory>
@@ -45,6 +46,22 @@ QColor CssColour(const QString& css)
     return QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
                   int(alpha * 255 + 0.5));
 }
+
+// Which of a window's controls have been painted, by name.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder() { qApp->installEventFilter(this); }
+    QSet<QString> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            qobject_cast<Form2*>(static_cast<QWidget*>(watched)->window()))
+            painted.insert(watched->objectName());
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -331,6 +348,29 @@ private slots:
         QCOMPARE(SelectionWindow(), prepared);
         QVERIFY(!SelectionWindow()->Command1->isEnabled());
         QCOMPARE(SelectionWindow()->geometry(), QRect(234, 56, 796, 580));
+    }
+
+    // A window built ahead of need is painted then, out of sight: its first
+    // paint, the costly one (fonts, every control), is not left to the search.
+    void windowBuiltAheadIsPaintedOutOfSight()
+    {
+        // The engine is running; the window kept from this search goes, so
+        // that the next one is built anew.
+        Search(QStringLiteral("第一首"));
+        CloseSelection();
+        QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPrepared(), kLoadTimeout);
+        delete WindowRegistry::Peek(FormClass::Form2).PreparedWindow();
+        QVERIFY(!forms::Form2().IsPrepared());
+        PaintRecorder recorder;
+        WindowRegistry::Reach(FormClass::Form2).Prepare();
+        QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPreparedAndRendered(), kLoadTimeout);
+        auto* built = static_cast<Form2*>(WindowRegistry::Peek(FormClass::Form2).PreparedWindow());
+        QVERIFY(!built->isVisible());
+        QVERIFY(!built->testAttribute(Qt::WA_DontShowOnScreen));
+        for (const char* control : {"Form2", "Label1", "Command1", "Command2"})
+            QVERIFY2(recorder.painted.contains(QLatin1String(control)), control);
+        Search(QStringLiteral("第二首"));
+        QCOMPARE(SelectionWindow(), built);
     }
 
     // The window of a search, kept when it unloads, shows the next search
