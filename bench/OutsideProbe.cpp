@@ -18,6 +18,10 @@
 //     window has come back from a search. Prints what the screen showed
 //     (searches_shown, box_over_main, exited_ms, maps_of_others); the stand-in's
 //     log tells which searches were asked for (tests/outside/run).
+//   lumiqo-outside-probe cold 1 COMMAND [ARGS...]
+//     starts a bare baseline (lumiqo-bare-view --clicks) and times its cold
+//     start: from the program's start until its title says the page has
+//     loaded. Prints cold_load_ms.
 //   lumiqo-outside-probe clicks RUNS COMMAND [ARGS...]
 //     starts a bare baseline (lumiqo-bare-view --clicks) and times RUNS clicks
 //     on its button, each until its title says the page has loaded again.
@@ -349,6 +353,17 @@ int Pending(XClient& x, pid_t pid, const std::string& which)
     return 0;
 }
 
+int Cold(XClient& x, pid_t pid, double started)
+{
+    Watcher watcher(x, pid);
+    if (!watcher.Until([&] { return watcher.titleChanges_ > 0 && watcher.lastTitle_ == "bare view ready"; })) {
+        std::fprintf(stderr, "the bare view did not get ready\n");
+        return 1;
+    }
+    std::printf("cold_load_ms %.1f\n", watcher.titleAt_ - started);
+    return 0;
+}
+
 int Clicks(XClient& x, pid_t pid, int runs)
 {
     Watcher watcher(x, pid);
@@ -378,8 +393,10 @@ int Clicks(XClient& x, pid_t pid, int runs)
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 4 || (mode != "road" && mode != "hurried" && mode != "clicks" && mode.rfind("pending-", 0) != 0)) {
-        std::fprintf(stderr, "usage: lumiqo-outside-probe road|hurried|clicks|pending-CASE COUNT COMMAND [ARGS...]\n");
+    if (argc < 4 ||
+        (mode != "road" && mode != "hurried" && mode != "cold" && mode != "clicks" && mode.rfind("pending-", 0) != 0)) {
+        std::fprintf(stderr,
+                     "usage: lumiqo-outside-probe road|hurried|cold|clicks|pending-CASE COUNT COMMAND [ARGS...]\n");
         return 2;
     }
     XClient x;
@@ -387,13 +404,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
+    const double started = NowMs();
     const pid_t pid = lumiqo::bench::Spawn(argv + 3);
     if (pid == 0) {
         std::perror("spawn");
         return 1;
     }
     const int count = std::atoi(argv[2]);
-    const int code = mode == "clicks"                 ? Clicks(x, pid, count)
+    const int code = mode == "cold"                   ? Cold(x, pid, started)
+                     : mode == "clicks"               ? Clicks(x, pid, count)
                      : mode.rfind("pending-", 0) == 0 ? Pending(x, pid, mode)
                                                       : Road(x, pid, count, mode == "hurried");
     lumiqo::bench::Stop(pid);

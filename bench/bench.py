@@ -55,6 +55,19 @@ def with_accessibility():
     return env
 
 
+SOAK_CYCLES = 200
+
+
+def soak(cycles):
+    """Tree PSS after 20 search-resolve cycles and after the last."""
+    done = subprocess.run([f"{bin_dir}/lumiqo-bench", "soak", "-", str(cycles)], capture_output=True, text=True,
+                          timeout=1800)
+    if done.returncode != 0:
+        sys.exit(f"bench: the soak failed:\n{done.stdout}{done.stderr}")
+    pss = {int(m[1]): float(m[2]) for m in re.finditer(r"^cycle +(\d+): tree PSS ([\d.]+) MiB", done.stdout, re.M)}
+    return {"soak_pss_after_20_mib": [pss[20]], "soak_pss_after_last_mib": [pss[cycles]]}
+
+
 standin = subprocess.Popen([f"{bin_dir}/lumiqo-standin"], stdout=subprocess.PIPE, text=True)
 try:
     host = re.search(r"http://(\S+)", standin.stdout.readline())[1]
@@ -71,6 +84,8 @@ try:
         record("bare_", run(probe, "2", f"{bin_dir}/lumiqo-bare-window"))
         record("", run(f"{bin_dir}/lumiqo-bench", "typing", host))
         record("", run(outside, "road", "5", f"{bin_dir}/lumiqo-demo", host))
+        record("hurried_", run(outside, "hurried", "1", f"{bin_dir}/lumiqo-demo", host))
+        record("view_list_", run(outside, "cold", "1", f"{bin_dir}/lumiqo-bare-view", "--clicks", list_url))
         record("view_list_", run(outside, "clicks", "7", f"{bin_dir}/lumiqo-bare-view", "--clicks", list_url))
         record("view_reply_", run(outside, "clicks", "7", f"{bin_dir}/lumiqo-bare-view", "--clicks", reply_url))
         record("a11y_", run(outside, "road", "5", f"{bin_dir}/lumiqo-demo", host, env=with_accessibility()))
@@ -80,6 +95,8 @@ try:
         record("", run(f"{bin_dir}/lumiqo-bench", "copy", host, "5"))
         record("", wayland_road())
         print(f"run {i + 1} of {runs} done", file=sys.stderr)
+    # Growth over a long session: once, not in every run, for its length.
+    seen.update(soak(SOAK_CYCLES))
 finally:
     standin.terminate()
 
@@ -91,6 +108,8 @@ rows = [
     ("idle PSS of the tree, 2 s after start", m["lumiqo_idle_pss_mib"], "MiB", m["bare_idle_pss_mib"],
      "bare window", 1.25),
     ("first search, typed through the IME", m["first_search_ms"], "ms", m["later_search_ms"], "later search", 1.3),
+    ("hurried first search (press at once)", m["hurried_first_search_ms"], "ms", m["view_list_cold_load_ms"],
+     "bare view program, start → list", 0.5),
     ("later search (press → list shown)", m["later_search_ms"], "ms", m["view_list_warm_load_ms"],
      "bare view, warm list load", 2),
     ("resolution (press → main window)", m["resolution_ms"], "ms", m["view_reply_warm_load_ms"],
@@ -100,6 +119,8 @@ rows = [
     ("tree PSS, selection window open", m["open_pss_mib"], "MiB", m["view_tree_pss_mib"],
      "bare view showing the list", 1.3),
     ("tree PSS after 20 cycles", m["pss_after_20_mib"], "MiB", m["pss_after_1_mib"], "after the first cycle", 1.1),
+    (f"tree PSS after {SOAK_CYCLES} cycles (one soak)", m["soak_pss_after_last_mib"], "MiB",
+     m["soak_pss_after_20_mib"], "the same soak after 20", 1.1),
     ("reading a 32 MB reply, worst case", m["reply_read_32mb_ms"], "ms", m["reply_utf8_32mb_ms"],
      "its bytes decoded as UTF-8 alone", None),
     ("一键复制 of a 2 MiB link (press → box)", m["copy_longest_link_ms"], "ms", m["copy_short_link_ms"],
