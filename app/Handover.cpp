@@ -5,8 +5,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace lumiqo {
 namespace {
@@ -58,7 +61,20 @@ private:
 
 }  // namespace
 
-bool ShowsBeforeHiding() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool ShowsBeforeHiding()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return true;
+    // An X window through Xwayland reaches the screen as a Wayland surface
+    // does, with its first frame, after the compositor's window manager has
+    // taken it in. Xwayland names its screens XWAYLAND0, XWAYLAND1, ...
+    if (platform != QLatin1String("xcb"))
+        return false;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [](const QScreen* screen) { return screen->name().startsWith(QLatin1String("XWAYLAND")); });
+}
 
 void HideOnceShown(FormClass outgoing, FormClass incoming)
 {

@@ -8,8 +8,8 @@ namespace lumiqo {
 // is hidden. On Wayland a hidden window's surface goes at once, while a new
 // one appears only with its first frame, which under software OpenGL takes a
 // few hundred milliseconds: hiding first leaves nothing of Lumiqo's on screen
-// meanwhile. On X the new window maps at once, and hiding first keeps the old
-// order.
+// meanwhile. The same holds on X through Xwayland. On any other X server the
+// new window maps at once, and hiding first keeps the old order.
 bool ShowsBeforeHiding();
 
 // Hides `outgoing` once the shown window of `incoming` has handed its first

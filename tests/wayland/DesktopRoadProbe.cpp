@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -57,17 +58,29 @@ public:
             QTimer::singleShot(0, this, [this] { Update(); });
             if (type == QEvent::Hide || !onWayland_)
                 Update(type == QEvent::Hide ? static_cast<QWindow*>(watched) : nullptr);
+            if (type == QEvent::Hide && watched == mainWindow_ && !AnyExposed(mainWindow_))
+                ++mainLeftAlone_;
         }
         return false;
     }
 
+    // The main window, whose hiding is watched from now on.
+    void WatchMainWindow(QWindow* window) { mainWindow_ = window; }
+    // How often the main window was hidden with no other window on screen.
+    int MainLeftAlone() const { return mainLeftAlone_; }
+
 private:
-    void Update(QWindow* leaving = nullptr)
+    static bool AnyExposed(QWindow* leaving)
     {
         const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
-        const bool any = std::any_of(windows.begin(), windows.end(), [leaving](QWindow* window) {
+        return std::any_of(windows.begin(), windows.end(), [leaving](QWindow* window) {
             return window != leaving && window->isVisible() && window->isExposed();
         });
+    }
+
+    void Update(QWindow* leaving = nullptr)
+    {
+        const bool any = AnyExposed(leaving);
         if (any && gapOpen_) {
             longestNs_ = std::max(longestNs_, clock_.nsecsElapsed() - gapStartNs_);
             gapOpen_ = false;
@@ -81,6 +94,8 @@ private:
     }
 
     const bool onWayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    QPointer<QWindow> mainWindow_;
+    int mainLeftAlone_ = 0;
     QElapsedTimer clock_;
     bool seen_ = false;
     bool gapOpen_ = false;
@@ -174,11 +189,12 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press)
     return seen;
 }
 
-bool Walk(Road& road, const QStringList& readers)
+bool Walk(Road& road, const QStringList& readers, GapWatch& gaps)
 {
     Form1* form1 = &*forms::Form1();
     if (!QTest::qWaitForWindowExposed(form1, kTimeoutMs))
         return false;
+    gaps.WatchMainWindow(form1->windowHandle());
     Say(QStringLiteral("step: list"));
     if (!road.Search(QStringLiteral("qingtian"))) {
         Say(road.Failure());
@@ -186,6 +202,12 @@ bool Walk(Road& road, const QStringList& readers)
     }
     if (!QTest::qWaitFor([form1] { return !form1->isVisible(); }, kTimeoutMs)) {
         Say(QStringLiteral("the main window stayed on screen during the search"));
+        return false;
+    }
+    // A window that takes another's place on a compositor is on screen
+    // before the other goes.
+    if (gaps.MainLeftAlone() > 0) {
+        Say(QStringLiteral("the main window went before the selection window was on screen"));
         return false;
     }
     Say(QStringLiteral("step: choose"));
@@ -232,7 +254,7 @@ int main(int argc, char** argv)
     Say(QStringLiteral("platform: ") + QGuiApplication::platformName());
     int code = 0;
     QTimer::singleShot(0, [&] {
-        if (Walk(road, readers))
+        if (Walk(road, readers, gaps))
             Say(QStringLiteral("walked the whole road"));
         else
             code = 1;
