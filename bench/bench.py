@@ -107,7 +107,7 @@ rows = [
     ("exec → main window mapped", m["lumiqo_mapped_ms"], "ms", m["bare_mapped_ms"], "bare window", 1.15),
     ("idle PSS of the tree, 2 s after start", m["lumiqo_idle_pss_mib"], "MiB", m["bare_idle_pss_mib"],
      "bare window", 1.25),
-    ("first search, typed through the IME", m["first_search_ms"], "ms", m["later_search_ms"], "later search", 1.3),
+    ("first search, typed through the IME", m["first_search_ms"], "ms", m["later_search_ms"], "later search", 1.2),
     ("hurried first search (press at once)", m["hurried_first_search_ms"], "ms", m["view_list_cold_load_ms"],
      "bare view program, start → list", 0.5),
     ("later search (press → list shown)", m["later_search_ms"], "ms", m["view_list_warm_load_ms"],
