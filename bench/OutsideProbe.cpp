@@ -18,14 +18,11 @@
 //     window has come back from a search. Prints what the screen showed
 //     (searches_shown, box_over_main, exited_ms, maps_of_others); the stand-in's
 //     log tells which searches were asked for (tests/outside/run).
-//   lumiqo-outside-probe cold 1 COMMAND [ARGS...]
-//     starts a bare baseline (lumiqo-bare-view --clicks) and times its cold
-//     start: from the program's start until its title says the page has
-//     loaded. Prints cold_load_ms.
 //   lumiqo-outside-probe clicks RUNS COMMAND [ARGS...]
-//     starts a bare baseline (lumiqo-bare-view --clicks) and times RUNS clicks
-//     on its button, each until its title says the page has loaded again.
-//     Prints warm_load_ms (median).
+//     starts a bare baseline (lumiqo-bare-view --clicks), times its cold
+//     start until its title says the page has loaded, then RUNS clicks on
+//     its button, each until its title says the page has loaded again.
+//     Prints cold_load_ms and warm_load_ms (median).
 // Asserts nothing.
 #include "bench/Median.h"
 #include "bench/XClient.h"
@@ -353,18 +350,7 @@ int Pending(XClient& x, pid_t pid, const std::string& which)
     return 0;
 }
 
-int Cold(XClient& x, pid_t pid, double started)
-{
-    Watcher watcher(x, pid);
-    if (!watcher.Until([&] { return watcher.titleChanges_ > 0 && watcher.lastTitle_ == "bare view ready"; })) {
-        std::fprintf(stderr, "the bare view did not get ready\n");
-        return 1;
-    }
-    std::printf("cold_load_ms %.1f\n", watcher.titleAt_ - started);
-    return 0;
-}
-
-int Clicks(XClient& x, pid_t pid, int runs)
+int Clicks(XClient& x, pid_t pid, double started, int runs)
 {
     Watcher watcher(x, pid);
     // The baseline names itself "bare view ready" once its first load is done.
@@ -372,6 +358,7 @@ int Clicks(XClient& x, pid_t pid, int runs)
         std::fprintf(stderr, "the bare view did not get ready\n");
         return 1;
     }
+    const double coldMs = watcher.titleAt_ - started;
     std::vector<double> loads;
     for (int run = 0; run < runs; ++run) {
         Idle(watcher, 300);
@@ -384,7 +371,7 @@ int Clicks(XClient& x, pid_t pid, int runs)
         }
         loads.push_back(watcher.titleAt_ - pressed);
     }
-    std::printf("warm_load_ms %.1f\n", Median(loads));
+    std::printf("cold_load_ms %.1f\nwarm_load_ms %.1f\n", coldMs, Median(loads));
     return 0;
 }
 
@@ -393,10 +380,8 @@ int Clicks(XClient& x, pid_t pid, int runs)
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 4 ||
-        (mode != "road" && mode != "hurried" && mode != "cold" && mode != "clicks" && mode.rfind("pending-", 0) != 0)) {
-        std::fprintf(stderr,
-                     "usage: lumiqo-outside-probe road|hurried|cold|clicks|pending-CASE COUNT COMMAND [ARGS...]\n");
+    if (argc < 4 || (mode != "road" && mode != "hurried" && mode != "clicks" && mode.rfind("pending-", 0) != 0)) {
+        std::fprintf(stderr, "usage: lumiqo-outside-probe road|hurried|clicks|pending-CASE COUNT COMMAND [ARGS...]\n");
         return 2;
     }
     XClient x;
@@ -411,8 +396,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const int count = std::atoi(argv[2]);
-    const int code = mode == "cold"                   ? Cold(x, pid, started)
-                     : mode == "clicks"               ? Clicks(x, pid, count)
+    const int code = mode == "clicks"                 ? Clicks(x, pid, started, count)
                      : mode.rfind("pending-", 0) == 0 ? Pending(x, pid, mode)
                                                       : Road(x, pid, count, mode == "hurried");
     lumiqo::bench::Stop(pid);

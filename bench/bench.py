@@ -85,7 +85,6 @@ try:
         record("", run(f"{bin_dir}/lumiqo-bench", "typing", host))
         record("", run(outside, "road", "5", f"{bin_dir}/lumiqo-demo", host))
         record("hurried_", run(outside, "hurried", "1", f"{bin_dir}/lumiqo-demo", host))
-        record("view_list_", run(outside, "cold", "1", f"{bin_dir}/lumiqo-bare-view", "--clicks", list_url))
         record("view_list_", run(outside, "clicks", "7", f"{bin_dir}/lumiqo-bare-view", "--clicks", list_url))
         record("view_reply_", run(outside, "clicks", "7", f"{bin_dir}/lumiqo-bare-view", "--clicks", reply_url))
         record("a11y_", run(outside, "road", "5", f"{bin_dir}/lumiqo-demo", host, env=with_accessibility()))
