@@ -78,15 +78,22 @@ bool RunAlongside(const QString& program, const QStringList& arguments)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// The user clicks into the name box and types 晴天 through the input method
-// ("qingtian", then a space to commit), with real keys through the X server:
-// how long the main thread is ever kept from the user's keys meanwhile.
+// The user clicks into the name box and types a song and its singer through
+// the input method, a word at a time ("qingtian", a space to commit 晴天,
+// then "zhoujielun" and a space), with real keys through the X server: how
+// long the main thread is ever kept from the user's keys meanwhile, the
+// typing after the first word's commit included.
 int Typing()
 {
     Form1* form1 = &*forms::Form1();
     form1->activateWindow();
     if (!QTest::qWaitFor([form1] { return form1->isActiveWindow(); }, 5000))
         return 1;
+    const auto type = [](const QString& word) {
+        return RunAlongside(QStringLiteral("xdotool"),
+                            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("120"), word}) &&
+               RunAlongside(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
+    };
     double stall = 0;
     {
         StallMeter meter;
@@ -94,16 +101,14 @@ int Typing()
         if (!RunAlongside(QStringLiteral("xdotool"),
                           {QStringLiteral("mousemove"), QString::number(box.x()), QString::number(box.y()),
                            QStringLiteral("click"), QStringLiteral("1")}) ||
-            !RunAlongside(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                      QStringLiteral("120"), QStringLiteral("qingtian")}) ||
-            !RunAlongside(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")}))
+            !type(QStringLiteral("qingtian")) || !type(QStringLiteral("zhoujielun")))
             return 1;
         stall = meter.LongestMs();
     }
     // The input method made the name of it; without one the letters stand.
     QTest::qWait(500);
     std::printf("typing_stall_ms %.1f\ntyped_through_input_method %d\n", stall,
-                int(form1->Text1->text() == QStringLiteral("晴天")));
+                int(form1->Text1->text() == QStringLiteral("晴天周杰伦")));
     return 0;
 }
 

@@ -45,15 +45,13 @@ bool SearchIntent::eventFilter(QObject* watched, QEvent* event)
                 Typing();
             break;
         case QEvent::InputMethod: {
-            // Composing is typing; a commit ends a word. (An input method
-            // also sends events that carry neither, as the focus arrives.)
+            // Composing is typing, and so is a commit: it ends a word, and
+            // the next word often follows at once ("七里香", a space, then the
+            // singer). (An input method also sends events that carry neither,
+            // as the focus arrives.)
             const auto* input = static_cast<QInputMethodEvent*>(event);
-            if (!input->commitString().isEmpty()) {
-                lastTyping_.invalidate();
-                Intent(kAfterCommitMs);
-            } else if (!input->preeditString().isEmpty()) {
+            if (!input->commitString().isEmpty() || !input->preeditString().isEmpty())
                 Typing();
-            }
             break;
         }
         case QEvent::FocusIn:

@@ -16,8 +16,9 @@ namespace lumiqo {
 // text, the keyboard focus brought to either by the user, the pointer over the
 // button) and gets a search ready in steps that never stall typing: loading
 // starts at once (on a worker thread); the heavier steps run when the user
-// pauses or an input method commits, and again whenever loading has gone a
-// step further, as long as the main window is shown.
+// pauses or the pointer reaches the button, and again whenever loading has
+// gone a step further, as long as the main window is shown. An input method's
+// commit is no pause: the next word often follows at once.
 class SearchIntent : public QObject {
     Q_OBJECT
 
@@ -35,10 +36,8 @@ public:
     // Tells that preparation went a step further, so the next can follow.
     void Progressed();
 
-    // How long the user must leave the name box alone before a step runs,
-    // and how soon after an input method commits.
+    // How long the user must leave the name box alone before a step runs.
     static constexpr int kQuietMs = 500;
-    static constexpr int kAfterCommitMs = 30;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

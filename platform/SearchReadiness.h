@@ -23,8 +23,8 @@ namespace lumiqo {
 //               Loading ends: Loaded, or Failed.
 //   Loaded      the module is in; the engine has not started (that takes the
 //               main thread some 150 ms in one piece).
-//               A quiet moment (the user leaves off typing, an input method
-//               commits, the pointer reaches "确定") or a waiting search:
+//               A quiet moment (the user leaves off typing, the pointer
+//               reaches "确定") or a waiting search:
 //               the engine starts, PageComing.
 //   PageComing  the engine makes a spare page for the next pane.
 //               The page is ready: PageReady.

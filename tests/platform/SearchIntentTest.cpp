@@ -112,13 +112,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(starts_, 1, 5000);
     }
 
-    // A commit ends a word: the step follows at once.
-    void commitStartsSoon()
+    // A commit ends a word, and the next may follow at once: the heavy step
+    // still waits for a pause.
+    void typingOnAfterACommitDefersTheStart()
     {
-        Compose(QStringLiteral("qingtian"));
-        Compose(QString(), QStringLiteral("晴天"));
-        QTest::qWait(SearchIntent::kAfterCommitMs + 100);
-        QCOMPARE(starts_, 1);
+        const QList<std::pair<QString, QString>> steps{{QStringLiteral("qilixiang"), {}},
+                                                        {{}, QStringLiteral("七里香")},
+                                                        {QStringLiteral("zhou"), {}},
+                                                        {{}, QStringLiteral("周杰伦")}};
+        for (const auto& [preedit, commit] : steps) {
+            Compose(preedit, commit);
+            QTest::qWait(SearchIntent::kQuietMs / 2);
+            QCOMPARE(starts_, 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(starts_, 1, 5000);
     }
 
     // An input method's events that carry no text, as the focus arrives.
