@@ -112,7 +112,7 @@ rows = [
     ("later search (press → list shown)", m["later_search_ms"], "ms", m["view_list_warm_load_ms"],
      "bare view, warm list load", 2),
     ("resolution (press → main window)", m["resolution_ms"], "ms", m["view_reply_warm_load_ms"],
-     "bare view, warm reply load", 1.5),
+     "bare view, warm reply load", 1),
     ("later search, pages shown to ATs", m["a11y_later_search_ms"], "ms", m["later_search_ms"],
      "later search without", None),
     ("tree PSS, selection window open", m["open_pss_mib"], "MiB", m["view_tree_pss_mib"],
