@@ -117,9 +117,9 @@ private slots:
     void typingOnAfterACommitDefersTheStart()
     {
         const QList<std::pair<QString, QString>> steps{{QStringLiteral("qilixiang"), {}},
-                                                        {{}, QStringLiteral("七里香")},
-                                                        {QStringLiteral("zhou"), {}},
-                                                        {{}, QStringLiteral("周杰伦")}};
+                                                       {{}, QStringLiteral("七里香")},
+                                                       {QStringLiteral("zhou"), {}},
+                                                       {{}, QStringLiteral("周杰伦")}};
         for (const auto& [preedit, commit] : steps) {
             Compose(preedit, commit);
             QTest::qWait(SearchIntent::kQuietMs / 2);
