@@ -122,7 +122,7 @@ private slots:
                                                        {{}, QStringLiteral("周杰伦")}};
         for (const auto& [preedit, commit] : steps) {
             Compose(preedit, commit);
-            QTest::qWait(SearchIntent::kQuietMs / 2);
+            QTest::qWait(100);
             QCOMPARE(starts_, 0);
         }
         QTRY_COMPARE_WITH_TIMEOUT(starts_, 1, 5000);
