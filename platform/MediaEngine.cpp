@@ -4,11 +4,27 @@
 #include "platform/MediaModule.h"
 
 namespace lumiqo {
+namespace {
 
-MediaEngine* MediaEngine::Create(QObject* parent)
+MediaModule* Module();
+
+LazyModule& Loader()
 {
-    static LazyModule module(QStringLiteral("lumiqo_media"), "lumiqo_MediaModule");
-    return module.Interface<decltype(&lumiqo_MediaModule)>()->CreateEngine(parent);
+    static LazyModule module(QStringLiteral("lumiqo_media"), "lumiqo_MediaModule", {}, [] {
+        // On the main thread, once loading has ended; a module that failed
+        // is reported when it is asked for.
+        if (Loader().IsLoaded())
+            Module()->Prepare();
+    });
+    return module;
 }
+
+MediaModule* Module() { return Loader().Interface<decltype(&lumiqo_MediaModule)>(); }
+
+}  // namespace
+
+MediaEngine* MediaEngine::Create(QObject* parent) { return Module()->CreateEngine(parent); }
+
+void MediaEngine::Prepare() { Loader().LoadInBackground(); }
 
 }  // namespace lumiqo

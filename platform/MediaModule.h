@@ -8,11 +8,14 @@ namespace lumiqo {
 
 class MediaEngine;
 
-// What the media module (Qt Multimedia and the audio stack) offers the
-// program, which loads it on the first address played. The module exports
-// one entry point, lumiqo_MediaModule, that returns it.
+// What the media module (GStreamer and the audio stack) offers the program,
+// which loads it on the first address played, or ahead of it when the user
+// is about to play. The module exports one entry point, lumiqo_MediaModule,
+// that returns it.
 class MediaModule {
 public:
+    // Starts the audio stack on a worker thread; returns at once.
+    virtual void Prepare() = 0;
     virtual MediaEngine* CreateEngine(QObject* parent) = 0;
 
 protected:

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
@@ -101,6 +102,23 @@ void InstallPlayerAccessibility()
     Q_UNUSED(installed);
 }
 
+// Starts the media engine's loading when the pointer or the focus reaches the
+// control that will play, then goes.
+class PlayIntent : public QObject {
+public:
+    explicit PlayIntent(QWidget* control) : QObject(control) { control->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) {
+            MediaEngine::Prepare();
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 QString Clock(qint64 milliseconds)
 {
     const qint64 seconds = milliseconds / 1000;
@@ -175,7 +193,7 @@ MediaPlayer::MediaPlayer(QWidget* parent)
     connect(stopButton_, &QToolButton::clicked, this, &MediaPlayer::Stop);
     connect(volume_, &QSlider::valueChanged, this, [this](int value) {
         if (engine_)
-            engine_->SetVolume(value / 100.0f);
+            engine_->SetVolume(value / 100.0);
     });
     connect(position_, &QSlider::sliderMoved, this, [this](int value) {
         if (engine_)
@@ -184,20 +202,22 @@ MediaPlayer::MediaPlayer(QWidget* parent)
     ShowState();
 }
 
+void MediaPlayer::PrepareOnIntent(QWidget* control)
+{
+    if (!engine_)
+        new PlayIntent(control);
+}
+
 void MediaPlayer::SetURL(const QString& url)
 {
     url_ = url;
-    failed_ = false;
-    if (url.isEmpty()) {
-        if (engine_)
-            engine_->SetSource(QString());
-        position_->setRange(0, 0);
+    if (url.isEmpty() && !engine_) {
         ShowState();
         return;
     }
     EnsureEngine();
-    engine_->SetSource(url);
-    engine_->Play();
+    // Always from the beginning, even for the address already playing.
+    engine_->Open(url);
     ShowState();
 }
 
@@ -206,40 +226,30 @@ void MediaPlayer::EnsureEngine()
     if (engine_)
         return;
     engine_ = MediaEngine::Create(this);
-    engine_->SetVolume(volume_->value() / 100.0f);
+    engine_->SetVolume(volume_->value() / 100.0);
     connect(engine_, &MediaEngine::StateChanged, this, [this] {
+        const PlayState state = State();
+        const bool changed = state != shownState_;
         ShowState();
-        emit PlayStateChanged(State());
+        if (changed)
+            emit PlayStateChanged(state);
     });
+    connect(engine_, &MediaEngine::Failed, this, &MediaPlayer::SourceFailed);
     connect(engine_, &MediaEngine::DurationChanged, this,
             [this](qint64 duration) { position_->setRange(0, int(duration)); });
     connect(engine_, &MediaEngine::PositionChanged, this, [this](qint64 position) {
         if (!position_->isSliderDown())
             position_->setValue(int(position));
     });
-    connect(engine_, &MediaEngine::Failed, this, &MediaPlayer::OnSourceFailed);
+    connect(engine_, &MediaEngine::VolumeChanged, this, [this](double volume) {
+        // The desktop moved the stream's volume: the slider follows without
+        // sending it back.
+        const QSignalBlocker blocker(volume_);
+        volume_->setValue(qRound(volume * 100));
+    });
 }
 
-void MediaPlayer::OnSourceFailed()
-{
-    // The back end may still report "playing" for a source that failed; the
-    // bar must not claim to play, and no dialog is shown.
-    if (failed_)
-        return;
-    failed_ = true;
-    engine_->Stop();
-    position_->setRange(0, 0);
-    ShowState();
-    emit PlayStateChanged(State());
-    emit SourceFailed();
-}
-
-PlayState MediaPlayer::State() const
-{
-    if (!engine_ || failed_)
-        return PlayState::Stopped;
-    return engine_->State();
-}
+PlayState MediaPlayer::State() const { return engine_ ? engine_->State() : PlayState::Stopped; }
 
 qint64 MediaPlayer::CurrentPositionMs() const { return engine_ ? engine_->Position() : 0; }
 
@@ -249,10 +259,8 @@ QString MediaPlayer::StateText() const { return state_->text(); }
 
 void MediaPlayer::Play()
 {
-    if (!engine_ || url_.isEmpty())
-        return;
-    failed_ = false;
-    engine_->Play();
+    if (engine_ && !url_.isEmpty())
+        engine_->Play();
 }
 
 void MediaPlayer::Pause()
@@ -280,34 +288,69 @@ void MediaPlayer::Seek(qint64 milliseconds)
 
 void MediaPlayer::Say(const QString& text) { Announce(this, text); }
 
+QString MediaPlayer::TextFor(PlayState state) const
+{
+    switch (state) {
+        case PlayState::Connecting:
+            return QStringLiteral("正在连接");
+        case PlayState::Buffering:
+            return QStringLiteral("正在缓冲 %1%").arg(engine_->BufferPercent());
+        case PlayState::Playing:
+            return QStringLiteral("正在播放");
+        case PlayState::Paused:
+            return QStringLiteral("已暂停");
+        case PlayState::Stopped:
+            break;
+    }
+    switch (engine_ ? engine_->Failure() : PlayFailure::None) {
+        case PlayFailure::None:
+            return url_.isEmpty() ? QString() : QStringLiteral("已停止");
+        case PlayFailure::NoOutput:
+            return QStringLiteral("无法播放 没有声音输出");
+        case PlayFailure::Unreachable:
+            return QStringLiteral("无法播放 连不上服务器");
+        case PlayFailure::NotFound:
+            return QStringLiteral("无法播放 服务器上没有这个文件");
+        case PlayFailure::NotAudio:
+            return QStringLiteral("无法播放 不是音频文件");
+        case PlayFailure::BadAddress:
+            return QStringLiteral("无法播放 音乐连接有误");
+        case PlayFailure::CutOff:
+            return QStringLiteral("已停止 下载中断");
+        case PlayFailure::Other:
+            break;
+    }
+    return QStringLiteral("无法播放");
+}
+
 void MediaPlayer::ShowState()
 {
-    QString text;
-    if (failed_)
-        text = QStringLiteral("无法播放");
-    else if (State() == PlayState::Playing)
-        text = QStringLiteral("正在播放");
-    else if (State() == PlayState::Paused)
-        text = QStringLiteral("已暂停");
-    else if (!url_.isEmpty())
-        text = QStringLiteral("已停止");
+    const PlayState state = State();
+    const QString text = TextFor(state);
     const QString old = state_->text();
+    const bool newState = state != shownState_;
+    shownState_ = state;
     if (text == old)
         return;
     state_->setText(text);
+    state_->setToolTip(text);
     QAccessibleTextUpdateEvent updated(state_, 0, old, text);
     QAccessible::updateAccessibility(&updated);
-    if (!text.isEmpty())
+    // Said once as a state begins, not at every percent of the buffer.
+    if (!text.isEmpty() && (newState || state == PlayState::Stopped))
         Say(text);
 }
 
 void MediaPlayer::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("播放"), this, &MediaPlayer::Play)->setEnabled(engine_ && !url_.isEmpty());
-    menu.addAction(QStringLiteral("暂停"), this, &MediaPlayer::Pause)->setEnabled(State() == PlayState::Playing);
-    menu.addAction(QStringLiteral("停止"), this, &MediaPlayer::Stop)->setEnabled(State() != PlayState::Stopped);
-    menu.exec(event->globalPos());
+    // Shown and left, as the page's menu is: the handler waits for nothing.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("播放"), this, &MediaPlayer::Play)->setEnabled(engine_ && !url_.isEmpty());
+    menu->addAction(QStringLiteral("暂停"), this, &MediaPlayer::Pause)->setEnabled(State() != PlayState::Paused &&
+                                                                               State() != PlayState::Stopped);
+    menu->addAction(QStringLiteral("停止"), this, &MediaPlayer::Stop)->setEnabled(State() != PlayState::Stopped);
+    menu->popup(event->globalPos());
 }
 
 void MediaPlayer::keyPressEvent(QKeyEvent* event)

@@ -13,10 +13,11 @@ namespace lumiqo {
 
 // The embedded media player: a compact control bar (play, pause, stop, a
 // position bar and a volume control) that starts playing as soon as its URL
-// is assigned. The media engine (and with it the audio stack) is loaded on
-// the first assignment, so a window that never plays pays nothing for it. It
-// shows no error dialogs: a source that fails leaves the bar stopped with a
-// short state text.
+// is assigned, from the beginning, whatever played before. The media engine
+// (and with it the audio stack) is loaded on the first assignment, so a
+// window that never plays pays nothing for it. It shows no error dialogs: a
+// source that fails leaves the bar stopped with a short state text that says
+// why. The volume is the desktop's stream volume, both ways.
 class MediaPlayer : public QWidget {
     Q_OBJECT
 
@@ -28,6 +29,10 @@ public:
     static constexpr qint64 kSeekStepMs = 5000;
 
     explicit MediaPlayer(QWidget* parent);
+
+    // Gets the engine ready in the background once the pointer or the focus
+    // reaches the control that plays.
+    void PrepareOnIntent(QWidget* control);
 
     QString URL() const { return url_; }
     // Opens the address and plays it at once; an empty address stops and empties.
@@ -47,6 +52,7 @@ public:
 
 signals:
     void PlayStateChanged(lumiqo::PlayState state);
+    // A source could not be played (the state text says why).
     void SourceFailed();
 
 protected:
@@ -56,14 +62,14 @@ protected:
 
 private:
     void EnsureEngine();
+    QString TextFor(PlayState state) const;
     void ShowState();
     // Tells a screen reader what changed away from its focus.
     void Say(const QString& text);
-    void OnSourceFailed();
 
     QString url_;
     MediaEngine* engine_ = nullptr;
-    bool failed_ = false;
+    PlayState shownState_ = PlayState::Stopped;
 
     QToolButton* playButton_;
     QToolButton* pauseButton_;

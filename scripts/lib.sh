@@ -9,9 +9,10 @@ declare -A lumiqo_packages=(
   # Building and running the program (xvfb and xauth: run on a machine with
   # no display).
   [build]="cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-multimedia-dev
+    qt6-base-dev qt6-base-private-dev qt6-webengine-dev
     libqt6webenginecore6-bin libqt6webengine6-data qt6-translations-l10n qt6-wayland
-    libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    gstreamer1.0-pulseaudio
     libxcb1-dev libwayland-dev libproxy1-plugin-gsettings
     fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth"
   # The suite: its frameworks, a sound server, the accessibility bus, real

@@ -1,14 +1,16 @@
 // The media module's one entry point (see platform/MediaModule.h).
 #include "platform/MediaModule.h"
 
-#include "platform/media/QtMediaEngine.h"
+#include "platform/media/AudioStack.h"
+#include "platform/media/GstEngine.h"
 
 namespace lumiqo {
 namespace {
 
-class QtMediaModule final : public MediaModule {
+class GstMediaModule final : public MediaModule {
 public:
-    MediaEngine* CreateEngine(QObject* parent) override { return new QtMediaEngine(parent); }
+    void Prepare() override { StartAudioStackInBackground(); }
+    MediaEngine* CreateEngine(QObject* parent) override { return new GstEngine(parent); }
 };
 
 }  // namespace
@@ -16,6 +18,6 @@ public:
 
 lumiqo::MediaModule* lumiqo_MediaModule()
 {
-    static lumiqo::QtMediaModule module;
+    static lumiqo::GstMediaModule module;
     return &module;
 }

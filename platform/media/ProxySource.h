@@ -1,11 +1,14 @@
 #pragma once
 
+typedef struct _GstElement GstElement;
+
 namespace lumiqo {
 
-// Makes GStreamer's HTTP sources of this process follow the run's proxy
-// decision: its proxy (or none, for a host it bypasses) and the proxy's
-// credentials once known. Qt Multimedia keeps its pipeline to itself, so the
-// sources are met as they are set up. Later calls do nothing.
-void RouteMediaThroughProxy();
+// Gives an HTTP source of the player the run's proxy decision as its own
+// properties: its proxy (or none, for a host it bypasses) and the proxy's
+// credentials once known. GStreamer's source reads http_proxy by itself and
+// knows nothing of no_proxy or the desktop. Sources without a proxy are
+// left alone.
+void RouteThroughProxy(GstElement* source);
 
 }  // namespace lumiqo

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -38,6 +39,19 @@ QImage StretchedToBox(const QPixmap& picture, const QSize& box)
     return picture.toImage()
         .scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB32);
+}
+
+bool ClickThroughDisplay(QWidget* control)
+{
+    if (!control)
+        return false;
+    const QPoint middle = control->mapToGlobal(control->rect().center());
+    // Without --sync: it waits for the pointer to move, and a pointer already
+    // there (a second click on the same button) keeps it waiting. The X
+    // server takes the move and the click in order anyway.
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                                         QString::number(middle.y()), QStringLiteral("click"),
+                                                         QStringLiteral("1")}) == 0;
 }
 
 bool HasChinese(const QString& text)

@@ -28,6 +28,10 @@ void TypeText(QWidget* widget, const QString& text);
 QImage Shown(QWidget* control);
 QImage StretchedToBox(const QPixmap& picture, const QSize& box);
 
+// Clicks the middle of a control with the display's own pointer (XTest),
+// as a user's click arrives. False when the click could not be sent.
+bool ClickThroughDisplay(QWidget* control);
+
 // Whether the text holds a Chinese character (CJK Unified Ideographs).
 bool HasChinese(const QString& text);
 

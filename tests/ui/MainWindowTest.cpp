@@ -61,10 +61,21 @@ private slots:
     void startsWithOnlyTheMainWindowAndNoBrowserEngine()
     {
         QCOMPARE(forms::Form2().State(), FormState::Created);
-        for (const char* library : {"libQt6WebEngineCore", "libGLX_mesa", "_dri.so", "libQt6Multimedia", "libpulse"})
+        for (const char* library : {"libQt6WebEngineCore", "libGLX_mesa", "_dri.so", "liblumiqo_media", "libgstreamer-1.0", "libpulse"})
             QVERIFY2(!Mapped(library), library);
         const QWidgetList windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1);
+    }
+
+    // The pointer on "试听" means a link is about to play: the audio stack
+    // loads in the background, and nothing plays.
+    void pointingAtListenGetsThePlayerReady()
+    {
+        QVERIFY(!Mapped("libgstreamer-1.0"));
+        QTest::mouseMove(form()->Command4);
+        QTRY_VERIFY_WITH_TIMEOUT(Mapped("libgstreamer-1.0"), 10000);
+        QCOMPARE(form()->wm1->State(), PlayState::Stopped);
+        QVERIFY(form()->wm1->StateText().isEmpty());
     }
 
     // A key pressed in the name box means a search is coming: the engine is

@@ -123,7 +123,8 @@ void StandinService::OnReadyRead(QTcpSocket* socket)
     const Reply reply = Answer(url, request);
 
     const bool player = url.path() == QLatin1String("/webmusic/st/getNewMuiseByRid");
-    const int delay = player ? playerDelay_ : url.path() == QLatin1String("/ws/NSearch") ? searchDelay_ : 0;
+    const int delay = reply.delayMs +
+                      (player ? playerDelay_ : url.path() == QLatin1String("/ws/NSearch") ? searchDelay_ : 0);
     if (delay > 0) {
         QTimer::singleShot(delay, socket, [socket, reply] { Send(socket, reply); });
     } else {
@@ -241,10 +242,16 @@ StandinService::Reply StandinService::Resource(const QString& path) const
 {
     if (!path.startsWith(QLatin1String("lumiqo/")) || !path.endsWith(QLatin1String(".mp3")))
         return {404, "text/plain", "no such file"};
-    QFile tone(QStringLiteral(":/standin/tone.mp3"));
-    if (!tone.open(QIODevice::ReadOnly))
+    const QByteArray tone = Tone();
+    if (tone.isEmpty())
         return {500, "text/plain", "fixture missing"};
-    return {200, "audio/mpeg", tone.readAll()};
+    return {200, "audio/mpeg", tone};
+}
+
+QByteArray StandinService::Tone()
+{
+    QFile tone(QStringLiteral(":/standin/tone.mp3"));
+    return tone.open(QIODevice::ReadOnly) ? tone.readAll() : QByteArray();
 }
 
 void StandinService::Send(QTcpSocket* socket, const Reply& reply)
@@ -278,6 +285,12 @@ void StandinService::Send(QTcpSocket* socket, const Reply& reply)
             socket->write(body.mid(sent++, 1));
         });
         drip->start(kDripIntervalMs);
+        return;
+    }
+    if (reply.conduct == Conduct::Cut) {
+        // A clean close short of the length the head promised.
+        socket->write(head + reply.body.left(reply.body.size() / 2));
+        socket->disconnectFromHost();
         return;
     }
     socket->write(head + reply.body);

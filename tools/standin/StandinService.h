@@ -36,6 +36,7 @@ public:
         Reset,   // drops the connection without a word
         Stall,   // never answers
         Drip,    // sends the head, then the body one byte every kDripIntervalMs
+        Cut,     // sends the head and the first half of the body, then hangs up
     };
     static constexpr int kDripIntervalMs = 100;
 
@@ -46,6 +47,7 @@ public:
         QByteArray location;  // a Location header, for redirects
         Conduct conduct = Conduct::Answer;
         QList<std::pair<QByteArray, QByteArray>> headers;  // any further headers
+        int delayMs = 0;  // how long the host waits before it answers
     };
 
     // A request as it arrived: its path and query, and its headers by
@@ -96,6 +98,13 @@ public:
     void SetMp3Host(const QString& host) { mp3Host_ = host; }
     // Serves this reply at this path, before anything else the service has.
     void SetPage(const QString& path, const Reply& reply) { pages_.insert(path, reply); }
+    // Serves the path as the service has it again.
+    void RemovePage(const QString& path) { pages_.remove(path); }
+
+    // The MP3 file every song's path serves: a tone of kToneHz for kToneMs.
+    static QByteArray Tone();
+    static constexpr int kToneHz = 440;
+    static constexpr int kToneMs = 4020;
 
     // The MP3 path the player endpoint gives for a song.
     static QString Mp3PathFor(int songId);

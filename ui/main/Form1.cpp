@@ -132,6 +132,7 @@ void Form1::Wire()
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    wm1->PrepareOnIntent(Command4);
     connect(Image1, &Picture::Clicked, this, &Form1::Image1_Click);
     connect(Image2, &Picture::Clicked, this, &Form1::Image2_Click);
     connect(Image3, &Picture::Clicked, this, &Form1::Image3_Click);
