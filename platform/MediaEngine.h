@@ -18,12 +18,13 @@ enum class PlayState {
 // Why a source did not play, or why it ended early.
 enum class PlayFailure {
     None,
-    NoOutput,     // no sound server or device to play into
-    Unreachable,  // the host cannot be reached, or the connection failed
-    NotFound,     // the host answered, but has no such file
-    NotAudio,     // what came is not audio that can be played
-    BadAddress,   // the text is not an address that can be opened
-    CutOff,       // the download broke off; what had arrived was played
+    NoOutput,        // no sound server or device to play into
+    Unreachable,     // the host cannot be reached, or the connection failed
+    NotFound,        // the host answered, but has no such file
+    NotAudio,        // what came is not audio that can be played
+    BadAddress,      // the text is not an address that can be opened
+    CutOff,          // the download broke off; what had arrived was played
+    CutBeforeSound,  // the download broke off before any of it could play
     Other,
 };
 

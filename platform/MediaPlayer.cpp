@@ -317,6 +317,8 @@ QString MediaPlayer::TextFor(PlayState state) const
             return QStringLiteral("无法播放 音乐连接有误");
         case PlayFailure::CutOff:
             return QStringLiteral("已停止 下载中断");
+        case PlayFailure::CutBeforeSound:
+            return QStringLiteral("无法播放 下载中断");
         case PlayFailure::Other:
             break;
     }
@@ -347,8 +349,8 @@ void MediaPlayer::contextMenuEvent(QContextMenuEvent* event)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(QStringLiteral("播放"), this, &MediaPlayer::Play)->setEnabled(engine_ && !url_.isEmpty());
-    menu->addAction(QStringLiteral("暂停"), this, &MediaPlayer::Pause)->setEnabled(State() != PlayState::Paused &&
-                                                                               State() != PlayState::Stopped);
+    menu->addAction(QStringLiteral("暂停"), this, &MediaPlayer::Pause)
+        ->setEnabled(State() != PlayState::Paused && State() != PlayState::Stopped);
     menu->addAction(QStringLiteral("停止"), this, &MediaPlayer::Stop)->setEnabled(State() != PlayState::Stopped);
     menu->popup(event->globalPos());
 }

@@ -12,12 +12,12 @@ declare -A lumiqo_packages=(
     qt6-base-dev qt6-base-private-dev qt6-webengine-dev
     libqt6webenginecore6-bin libqt6webengine6-data qt6-translations-l10n qt6-wayland
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    gstreamer1.0-pulseaudio
     libxcb1-dev libwayland-dev libproxy1-plugin-gsettings
     fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth"
-  # The suite: its frameworks, a sound server, the accessibility bus, real
+  # The suite: its frameworks, the sound servers it listens through, the accessibility bus, real
   # input, a Wayland compositor and the readers the tests check with.
   [test]="libgtest-dev python3 x11-utils pulseaudio pulseaudio-utils sox zbar-tools
+    pipewire pipewire-bin pipewire-pulse wireplumber
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin xdotool orca libxcb-xtest0-dev
     weston xwayland wl-clipboard xclip"
   # The bench types through a real input method, and walks the road on a

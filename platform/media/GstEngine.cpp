@@ -19,11 +19,14 @@ namespace {
 constexpr int kAwaitSoundMs = 15;
 constexpr int kPositionMs = 200;
 constexpr int kBusPollMs = 10;
+// How long what came of a cut download may take to become sound.
+constexpr int kCutWaitMs = 5000;
 
-// What the desktop calls this stream, and how it files it.
+// What the desktop calls this stream (its application's name: the media
+// name is the sink's own, or the song's title), and how it files it.
 constexpr char kClientName[] = "Lumiqo";
 constexpr char kStreamProperties[] =
-    "props, media.role=(string)music, media.name=(string)Lumiqo, application.name=(string)Lumiqo, "
+    "props, media.role=(string)music, application.name=(string)Lumiqo, "
     "application.icon_name=(string)org.lumiqo.Lumiqo";
 
 // The desktop's sound server when GStreamer can reach it, as a stream whose
@@ -40,8 +43,6 @@ GstElement* MakeAudioSink()
     }
     return gst_element_factory_make("autoaudiosink", nullptr);
 }
-
-void OnSourceSetup(GstElement*, GstElement* source, gpointer) { RouteThroughProxy(source); }
 
 // Raised on a thread of the sound server's: handed to the main thread through
 // the bus, which outlives the handler.
@@ -117,7 +118,7 @@ GstEngine::GstEngine(QObject* parent) : MediaEngine(parent)
         gst_object_ref_sink(sink_);
         g_object_set(pipeline_, "audio-sink", sink_, nullptr);
     }
-    g_signal_connect(pipeline_, "source-setup", G_CALLBACK(OnSourceSetup), nullptr);
+    g_signal_connect(pipeline_, "source-setup", G_CALLBACK(&GstEngine::OnSourceSetup), this);
     volumeHandler_ = g_signal_connect(pipeline_, "notify::volume", G_CALLBACK(PostVolumeChange), nullptr);
     gst_stream_volume_set_volume(GST_STREAM_VOLUME(pipeline_), GST_STREAM_VOLUME_FORMAT_CUBIC, volume_);
 
@@ -135,6 +136,9 @@ GstEngine::GstEngine(QObject* parent) : MediaEngine(parent)
     }
     gst_object_unref(bus);
     connect(&poll_, &QTimer::timeout, this, &GstEngine::Poll);
+    cutWait_.setSingleShot(true);
+    cutWait_.setInterval(kCutWaitMs);
+    connect(&cutWait_, &QTimer::timeout, this, [this] { Fail(PlayFailure::CutBeforeSound); });
 }
 
 GstEngine::~GstEngine()
@@ -152,6 +156,24 @@ GstEngine::~GstEngine()
     if (sink_)
         gst_object_unref(sink_);
     gst_object_unref(pipeline_);
+}
+
+void GstEngine::OnSourceSetup(GstElement*, GstElement* source, gpointer self)
+{
+    RouteThroughProxy(source);
+    // Marks the stream's first bytes, on the source's thread; the pipeline
+    // stops before the engine goes.
+    GstPad* pad = gst_element_get_static_pad(source, "src");
+    if (!pad)
+        return;
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo*, gpointer engine) {
+            static_cast<GstEngine*>(engine)->streamCame_ = true;
+            return GST_PAD_PROBE_REMOVE;
+        },
+        self, nullptr);
+    gst_object_unref(pad);
 }
 
 gboolean GstEngine::OnBusMessage(GstBus*, GstMessage* message, gpointer self)
@@ -260,7 +282,9 @@ void GstEngine::Handle(GstMessage* message)
             OnStateChanged(message);
             break;
         case GST_MESSAGE_ASYNC_DONE:
+            qCDebug(lcMedia) << "prerolled";
             prerolled_ = true;
+            cutWait_.stop();
             QueryDuration();
             Steer();
             break;
@@ -325,6 +349,7 @@ void GstEngine::OnStateChanged(GstMessage* message)
     GstState old = GST_STATE_NULL;
     GstState now = GST_STATE_NULL;
     gst_message_parse_state_changed(message, &old, &now, nullptr);
+    qCDebug(lcMedia) << "state" << gst_element_state_get_name(now);
     reached_ = now;
     if (now == GST_STATE_PLAYING) {
         heard_ = false;
@@ -344,6 +369,7 @@ void GstEngine::OnBuffering(GstMessage* message)
         return;
     gint percent = 0;
     gst_message_parse_buffering(message, &percent);
+    qCDebug(lcMedia) << "buffering" << percent;
     if (percent == buffer_)
         return;
     buffer_ = percent;
@@ -368,9 +394,13 @@ void GstEngine::OnError(GstMessage* message)
     // so more than once.
     if (IsSourceMessage(message) && cutOff_)
         return;
-    if (IsSourceMessage(message) && (prerolled_ || buffer_ > 0) && failure == PlayFailure::Unreachable) {
+    if (IsSourceMessage(message) && streamCame_ && failure == PlayFailure::Unreachable) {
         cutOff_ = true;
         buffer_ = -1;
+        // Cut before the first sound was ready: GStreamer may never get it
+        // ready from what came.
+        if (!prerolled_)
+            cutWait_.start();
         Steer();
         emit StateChanged();
         return;
@@ -380,6 +410,7 @@ void GstEngine::OnError(GstMessage* message)
 
 void GstEngine::OnEndOfStream()
 {
+    qCDebug(lcMedia) << "end of stream";
     const bool cut = cutOff_;
     Reset();
     want_ = Want::Stop;
@@ -392,8 +423,11 @@ void GstEngine::Steer()
 {
     if (!pipeline_ || want_ == Want::Stop)
         return;
+    // Until the first sound waits at the sink the pipeline is only asked to
+    // get to PAUSED: a change of course during that first step can lock the
+    // pipeline's threads against each other.
     const bool buffering = buffer_ >= 0 && buffer_ < 100;
-    const GstState target = want_ == Want::Play && !buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    const GstState target = want_ == Want::Play && prerolled_ && !buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
     GstState current = GST_STATE_NULL;
     GstState pending = GST_STATE_VOID_PENDING;
     gst_element_get_state(pipeline_, &current, &pending, 0);
@@ -406,6 +440,7 @@ void GstEngine::Steer()
 void GstEngine::Reset()
 {
     poll_.stop();
+    cutWait_.stop();
     if (pipeline_) {
         gst_element_set_state(pipeline_, GST_STATE_NULL);
         // What the last stream left on the bus is not about the next one.
@@ -420,6 +455,7 @@ void GstEngine::Reset()
     cutOff_ = false;
     heard_ = false;
     missingAudioDecoder_ = false;
+    streamCame_ = false;
     emit DurationChanged(0);
 }
 

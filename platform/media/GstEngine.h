@@ -6,6 +6,8 @@
 
 #include <gst/gst.h>
 
+#include <atomic>
+
 namespace lumiqo {
 
 // The media back end on GStreamer: a playbin for audio alone, playing into
@@ -34,6 +36,7 @@ private:
     enum class Want { Stop, Pause, Play };
 
     static gboolean OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
+    static void OnSourceSetup(GstElement* pipeline, GstElement* source, gpointer self);
     void Handle(GstMessage* message);
     void OnStateChanged(GstMessage* message);
     void OnBuffering(GstMessage* message);
@@ -59,16 +62,18 @@ private:
     gulong volumeHandler_ = 0;
     QTimer busPoll_;
     QTimer poll_;
+    QTimer cutWait_;
 
     QString url_;
     Want want_ = Want::Stop;
     GstState reached_ = GST_STATE_NULL;
-    int buffer_ = -1;          // no buffering reported since the stream began
-    bool prerolled_ = false;   // sound was decoded and waits at the sink
-    bool cutOff_ = false;      // the download broke off after sound came
-    bool heard_ = false;       // the sink's clock has moved since PLAYING
+    int buffer_ = -1;         // no buffering reported since the stream began
+    bool prerolled_ = false;  // sound was decoded and waits at the sink
+    bool cutOff_ = false;     // the download broke off after sound came
+    bool heard_ = false;      // the sink's clock has moved since PLAYING
     bool missingAudioDecoder_ = false;
-    qint64 playingFrom_ = -1;  // where PLAYING was reached
+    std::atomic<bool> streamCame_ = false;  // the source has sent bytes
+    qint64 playingFrom_ = -1;               // where PLAYING was reached
     PlayFailure failure_ = PlayFailure::None;
     double volume_ = 0.5;
 };

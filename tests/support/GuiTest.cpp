@@ -49,9 +49,9 @@ bool ClickThroughDisplay(QWidget* control)
     // Without --sync: it waits for the pointer to move, and a pointer already
     // there (a second click on the same button) keeps it waiting. The X
     // server takes the move and the click in order anyway.
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()),
-                                                         QString::number(middle.y()), QStringLiteral("click"),
-                                                         QStringLiteral("1")}) == 0;
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                              QStringLiteral("click"), QStringLiteral("1")}) == 0;
 }
 
 bool HasChinese(const QString& text)

@@ -97,7 +97,10 @@ private:
         return QStringLiteral("http://%1/resource/%2")
             .arg(service_.HostPort(), StandinService::Mp3PathFor(StandinService::kSong));
     }
-    QString LinkPath() const { return QStringLiteral("/resource/") + StandinService::Mp3PathFor(StandinService::kSong); }
+    QString LinkPath() const
+    {
+        return QStringLiteral("/resource/") + StandinService::Mp3PathFor(StandinService::kSong);
+    }
 
     qint64 PressListen() { return Press(form()->Command4); }
     qint64 Press(QWidget* control)
@@ -135,9 +138,8 @@ private:
         QVERIFY2(playing >= 0, "never showed 正在播放");
         QVERIFY2(sound.FirstAudibleMs() >= 0, qPrintable(sound.Describe()));
         const qint64 early = sound.AudibleMsBetween(since, playing) > 0 ? 0 : sound.FirstAudibleMs() - playing;
-        QVERIFY2(early <= kSlackMs, qPrintable(QStringLiteral("正在播放 %1 ms before any sound; %2")
-                                                   .arg(early)
-                                                   .arg(sound.Describe())));
+        QVERIFY2(early <= kSlackMs,
+                 qPrintable(QStringLiteral("正在播放 %1 ms before any sound; %2").arg(early).arg(sound.Describe())));
     }
     void ExpectWholeTone(qint64 heard, const Sound& sound)
     {
@@ -153,8 +155,9 @@ private slots:
         forms::Form1().Show();
         QVERIFY(QTest::qWaitForWindowExposed(form()));
         form()->activateWindow();
-        connect(player(), &MediaPlayer::PlayStateChanged, this,
-                [this] { shown_.append({NowMs(), player()->StateText()}); });
+        connect(player(), &MediaPlayer::PlayStateChanged, this, [this] {
+            shown_.append({NowMs(), player()->StateText()});
+        });
     }
 
     void init()
@@ -183,7 +186,8 @@ private slots:
         ExpectPlayingOnlyOverSound(sound, pressed);
         // "已停止" as the last sound leaves the sink, not before.
         QVERIFY2(ended >= sound.LastAudibleMs() - kSlackMs, qPrintable(sound.Describe()));
-        QVERIFY2(ShownAt(QStringLiteral("正在连接"), pressed) >= 0 || ShownAt(kPlaying, pressed) >= 0, "no state shown");
+        QVERIFY2(ShownAt(QStringLiteral("正在连接"), pressed) >= 0 || ShownAt(kPlaying, pressed) >= 0,
+                 "no state shown");
     }
 
     void everyPressAfterTheEndPlaysAgain()
@@ -191,7 +195,8 @@ private slots:
         for (int press = 0; press < 3; ++press) {
             Record();
             const qint64 pressed = PressListen();
-            QVERIFY2(WaitFor(kPlaying), qPrintable(QStringLiteral("press %1: %2").arg(press).arg(player()->StateText())));
+            QVERIFY2(WaitFor(kPlaying),
+                     qPrintable(QStringLiteral("press %1: %2").arg(press).arg(player()->StateText())));
             QVERIFY(WaitFor(kStopped));
             const Sound sound = recorder_.Stop();
             ExpectWholeTone(sound.AudibleMs(), sound);
@@ -351,8 +356,8 @@ private slots:
         const auto stream = LumiqoStream();
         QVERIFY2(stream, "no stream named Lumiqo on the sound server");
         QCOMPARE(stream->properties.value(QStringLiteral("media.role")), QStringLiteral("music"));
-        QCOMPARE(stream->properties.value(QStringLiteral("application.icon_name")), QStringLiteral("org.lumiqo.Lumiqo"));
-        QCOMPARE(stream->properties.value(QStringLiteral("media.name")), QStringLiteral("Lumiqo"));
+        QCOMPARE(stream->properties.value(QStringLiteral("application.icon_name")),
+                 QStringLiteral("org.lumiqo.Lumiqo"));
         QCOMPARE(stream->volumePercent, 50);
         for (int volume : {0, 100, 50}) {
             player()->SetVolume(volume);

@@ -61,7 +61,8 @@ private slots:
     void startsWithOnlyTheMainWindowAndNoBrowserEngine()
     {
         QCOMPARE(forms::Form2().State(), FormState::Created);
-        for (const char* library : {"libQt6WebEngineCore", "libGLX_mesa", "_dri.so", "liblumiqo_media", "libgstreamer-1.0", "libpulse"})
+        for (const char* library :
+             {"libQt6WebEngineCore", "libGLX_mesa", "_dri.so", "liblumiqo_media", "libgstreamer-1.0", "libpulse"})
             QVERIFY2(!Mapped(library), library);
         const QWidgetList windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1);

@@ -123,8 +123,9 @@ void StandinService::OnReadyRead(QTcpSocket* socket)
     const Reply reply = Answer(url, request);
 
     const bool player = url.path() == QLatin1String("/webmusic/st/getNewMuiseByRid");
-    const int delay = reply.delayMs +
-                      (player ? playerDelay_ : url.path() == QLatin1String("/ws/NSearch") ? searchDelay_ : 0);
+    const int delay = reply.delayMs + (player                                       ? playerDelay_
+                                       : url.path() == QLatin1String("/ws/NSearch") ? searchDelay_
+                                                                                    : 0);
     if (delay > 0) {
         QTimer::singleShot(delay, socket, [socket, reply] { Send(socket, reply); });
     } else {
@@ -290,7 +291,7 @@ void StandinService::Send(QTcpSocket* socket, const Reply& reply)
     if (reply.conduct == Conduct::Cut) {
         // A clean close short of the length the head promised.
         socket->write(head + reply.body.left(reply.body.size() / 2));
-        socket->disconnectFromHost();
+        QTimer::singleShot(kCutAfterMs, socket, [socket] { socket->disconnectFromHost(); });
         return;
     }
     socket->write(head + reply.body);

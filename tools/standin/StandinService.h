@@ -37,7 +37,9 @@ public:
         Stall,   // never answers
         Drip,    // sends the head, then the body one byte every kDripIntervalMs
         Cut,     // sends the head and the first half of the body, then hangs up
+                 // kCutAfterMs later, as a connection lost during the download
     };
+    static constexpr int kCutAfterMs = 1500;
     static constexpr int kDripIntervalMs = 100;
 
     struct Reply {
@@ -47,7 +49,7 @@ public:
         QByteArray location;  // a Location header, for redirects
         Conduct conduct = Conduct::Answer;
         QList<std::pair<QByteArray, QByteArray>> headers;  // any further headers
-        int delayMs = 0;  // how long the host waits before it answers
+        int delayMs = 0;                                   // how long the host waits before it answers
     };
 
     // A request as it arrived: its path and query, and its headers by
