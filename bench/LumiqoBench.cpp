@@ -9,6 +9,10 @@
 //   lumiqo-bench copy HOST:PORT N    "一键复制" pressed N times for a link of
 //                                    the longest length accepted, and for a
 //                                    short one: press → success box drawn
+//   lumiqo-bench listen HOST:PORT    the main window with the stand-in's MP3
+//                                    link in its box, waiting for "试听" to
+//                                    be pressed from outside (bench.py):
+//                                    prints where the button is
 // These print "name value" lines for scripts/bench. For a person to read:
 //   lumiqo-bench runs HOST:PORT N    each cycle's search and resolution
 //   lumiqo-bench soak HOST:PORT N    the process tree's memory every 20
@@ -192,6 +196,21 @@ int Copying(int presses)
     return 0;
 }
 
+// Shows the link and where "试听" is, then leaves the presses, and the
+// listening, to the caller: the run ends when it is told to.
+int Listening(const QString& host)
+{
+    Form1* form1 = &*forms::Form1();
+    form1->Text2->setText(QStringLiteral("http://%1/resource/lumiqo/1001.mp3").arg(host));
+    form1->activateWindow();
+    if (!QTest::qWaitFor([form1] { return form1->isActiveWindow(); }, 5000))
+        return 1;
+    const QPoint middle = form1->Command4->mapToGlobal(form1->Command4->rect().center());
+    std::printf("listen_button_x %d\nlisten_button_y %d\n", middle.x(), middle.y());
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
 int Cycles(Road& road, int cycles)
 {
     std::vector<double> searches, resolutions;
@@ -227,10 +246,10 @@ int main(int argc, char** argv)
 {
     Application app(argc, argv);
     const QStringList modes{QStringLiteral("typing"), QStringLiteral("road"), QStringLiteral("copy"),
-                            QStringLiteral("runs"), QStringLiteral("soak")};
+                            QStringLiteral("listen"), QStringLiteral("runs"), QStringLiteral("soak")};
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (argc < 3 || !modes.contains(mode)) {
-        std::fprintf(stderr, "usage: lumiqo-bench typing|road|copy|runs|soak HOST:PORT|- [N]\n");
+        std::fprintf(stderr, "usage: lumiqo-bench typing|road|copy|listen|runs|soak HOST:PORT|- [N]\n");
         return 2;
     }
     const QString host = QString::fromLocal8Bit(argv[2]);
@@ -242,6 +261,8 @@ int main(int argc, char** argv)
         return Typing();
     if (mode == QLatin1String("copy"))
         return Copying(count(5));
+    if (mode == QLatin1String("listen"))
+        return Listening(host);
     if (mode == QLatin1String("runs"))
         return bench::PrintRuns(road, count(5));
     if (mode == QLatin1String("soak"))

@@ -9,9 +9,13 @@ Times of the search road are taken from outside, as the screen shows them
 memory and the main thread's stalls are read inside the programs."""
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
+import threading
+import time
 from collections import defaultdict
 
 bin_dir, runs = sys.argv[1], int(sys.argv[2])
@@ -55,6 +59,117 @@ def with_accessibility():
     return env
 
 
+SOUND_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support", "sound-server")
+
+
+class SinkListener:
+    """Records the sound server's null sink from its monitor and tells when
+    sound first came after a moment, on time.monotonic()'s clock. Samples
+    are placed on the clock by the earliest each chunk can have been played:
+    delays only ever make a chunk late."""
+    RATE = 16000
+
+    def __init__(self):
+        self.parec = subprocess.Popen(["parec", "--device=lumiqo_test.monitor", "--raw", "--format=s16le",
+                                       "--channels=1", f"--rate={self.RATE}", "--latency-msec=10"],
+                                      stdout=subprocess.PIPE)
+        self.pcm = bytearray()
+        self.start = None
+        self.lock = threading.Lock()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        deadline = time.monotonic() + 10
+        while self.start is None and time.monotonic() < deadline:
+            time.sleep(0.01)
+
+    def _read(self):
+        while True:
+            chunk = os.read(self.parec.stdout.fileno(), 4096)
+            if not chunk:
+                return
+            now = time.monotonic()
+            with self.lock:
+                self.pcm += chunk
+                start = now - len(self.pcm) / 2 / self.RATE
+                self.start = start if self.start is None else min(self.start, start)
+
+    def first_sound_after(self, moment, timeout=10):
+        """Seconds from the moment to the first audible 10 ms, or None."""
+        frame = self.RATE // 100
+        deadline = time.monotonic() + timeout
+        index = None
+        while time.monotonic() < deadline:
+            with self.lock:
+                pcm, start = bytes(self.pcm), self.start
+            index = max(0, int((moment - start) * self.RATE)) if index is None else index
+            samples = memoryview(pcm).cast("h")
+            while index + frame <= len(samples):
+                power = sum(v * v for v in samples[index:index + frame]) / frame
+                if power > 150 * 150:
+                    return start + index / self.RATE - moment
+                index += frame
+            time.sleep(0.02)
+        return None
+
+    def close(self):
+        self.parec.terminate()
+        self.parec.wait()
+
+
+def listening(host):
+    """"试听" pressed through the X server → the first audible sample at the
+    sink, for the first press of a fresh Lumiqo and a later one, beside a bare
+    gst-launch-1.0 playbin of the same link started at the same moment (one
+    each time), on a PipeWire of the run's own."""
+    link = f"http://{host}/resource/lumiqo/1001.mp3"
+    folder = tempfile.mkdtemp(prefix="lumiqo-sound-", dir="/tmp")
+    started = subprocess.run([SOUND_SERVER, "start", "pipewire", folder], capture_output=True, text=True)
+    if started.returncode != 0:
+        sys.exit(f"bench: no sound server:\n{started.stderr}")
+    env = dict(os.environ)
+    env["PULSE_SERVER"] = started.stdout.strip().split("=", 1)[1]
+    os.environ["PULSE_SERVER"] = env["PULSE_SERVER"]
+    figures = {}
+    listener = SinkListener()
+    try:
+        def bare():
+            pressed = time.monotonic()
+            gst = subprocess.Popen(["gst-launch-1.0", "-q", "playbin", f"uri={link}", "flags=audio+buffering",
+                                    "audio-sink=pulsesink"], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+            heard = listener.first_sound_after(pressed)
+            gst.wait(timeout=30)
+            return heard
+
+        figures["bare_playbin_first_sound_ms"] = bare() * 1000
+        lumiqo = subprocess.Popen([f"{bin_dir}/lumiqo-bench", "listen", host], env=env, stdout=subprocess.PIPE,
+                                  text=True)
+        where = {}
+        while len(where) < 2:
+            line = lumiqo.stdout.readline()
+            if not line:
+                sys.exit("bench: lumiqo-bench listen did not show its window")
+            name, value = line.split()
+            where[name] = value
+        for press in ("first", "later"):
+            pressed = time.monotonic()
+            subprocess.run(["xdotool", "mousemove", where["listen_button_x"], where["listen_button_y"], "click",
+                            "1"], check=True)
+            heard = listener.first_sound_after(pressed)
+            figures[f"{press}_press_first_sound_ms"] = heard * 1000 if heard is not None else float("nan")
+            # The tone to its end, then the same link again.
+            time.sleep(5)
+        lumiqo.terminate()
+        lumiqo.wait(timeout=30)
+        figures["bare_playbin_later_sound_ms"] = bare() * 1000
+    finally:
+        listener.close()
+        subprocess.run([SOUND_SERVER, "stop", folder])
+        shutil.rmtree(folder, ignore_errors=True)
+        del os.environ["PULSE_SERVER"]
+    return figures
+
+
 SOAK_CYCLES = 200
 
 
@@ -92,6 +207,7 @@ try:
         record("view_", run(f"{bin_dir}/lumiqo-bare-view", list_url, "9"))
         record("", run(f"{bin_dir}/lumiqo-reply-bench", "3"))
         record("", run(f"{bin_dir}/lumiqo-bench", "copy", host, "5"))
+        record("", listening(host))
         record("", wayland_road())
         print(f"run {i + 1} of {runs} done", file=sys.stderr)
     # Growth over a long session: once, not in every run, for its length.
@@ -128,6 +244,10 @@ rows = [
      m["copy_short_link_from_box_ms"], "the same for a short link", None),
     ("a repaint of the link's box, 2 MiB", m["paint_longest_link_ms"], "ms", m["paint_short_link_ms"],
      "the same for a short link", None),
+    ("试听, first press → sound at the sink", m["first_press_first_sound_ms"], "ms",
+     m["bare_playbin_first_sound_ms"], "bare gst-launch playbin", 1.2),
+    ("试听, later press → sound at the sink", m["later_press_first_sound_ms"], "ms",
+     m["bare_playbin_later_sound_ms"], "bare gst-launch playbin", 1.2),
 ]
 print(f"\nMedians of {runs} interleaved runs; the road's times as the screen shows them")
 print(f"{'figure':40} {'Lumiqo':>12} {'baseline':>12}  {'ratio':>6} {'target':>7}  baseline is")

@@ -102,6 +102,32 @@ void InstallPlayerAccessibility()
     Q_UNUSED(installed);
 }
 
+// The state line. Its text is whole for a screen reader and the tool tip;
+// where the bar is too narrow for it, the part after the space (the reason
+// of "无法播放 连不上服务器", which reads as a failure on its own) is drawn,
+// elided only if even that is too wide. Without Q_OBJECT: to assistive
+// technology it stays a QLabel.
+class StateLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QFontMetrics metrics = fontMetrics();
+        const QRect box = contentsRect();
+        QString shown = text();
+        if (metrics.horizontalAdvance(shown) > box.width() && shown.contains(QLatin1Char(' ')))
+            shown = shown.section(QLatin1Char(' '), 1);
+        shown = metrics.elidedText(shown, Qt::ElideRight, box.width());
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(box, int(alignment()) | Qt::TextSingleLine, shown);
+    }
+};
+
 // Starts the media engine's loading when the pointer or the focus reaches the
 // control that will play, then goes.
 class PlayIntent : public QObject {
@@ -147,7 +173,7 @@ MediaPlayer::MediaPlayer(QWidget* parent)
       stopButton_(BarButton(QStyle::SP_MediaStop, QStringLiteral("停止"), this)),
       position_(new QSlider(Qt::Horizontal, this)),
       volume_(new QSlider(Qt::Horizontal, this)),
-      state_(new QLabel(this))
+      state_(new StateLabel(this))
 {
     InstallPlayerAccessibility();
     setFocusPolicy(Qt::StrongFocus);
@@ -310,7 +336,7 @@ QString MediaPlayer::TextFor(PlayState state) const
         case PlayFailure::Unreachable:
             return QStringLiteral("无法播放 连不上服务器");
         case PlayFailure::NotFound:
-            return QStringLiteral("无法播放 服务器上没有这个文件");
+            return QStringLiteral("无法播放 找不到文件");
         case PlayFailure::NotAudio:
             return QStringLiteral("无法播放 不是音频文件");
         case PlayFailure::BadAddress:

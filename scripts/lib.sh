@@ -20,10 +20,11 @@ declare -A lumiqo_packages=(
     pipewire pipewire-bin pipewire-pulse wireplumber
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin xdotool orca libxcb-xtest0-dev
     weston xwayland wl-clipboard xclip"
-  # The bench types through a real input method, and walks the road on a
-  # Wayland compositor too.
+  # The bench types through a real input method, walks the road on a
+  # Wayland compositor too, and listens to "试听" beside a bare playbin.
   [bench]="python3 dbus-daemon dbus-bin xdotool libxcb-xtest0-dev ibus ibus-libpinyin
-    weston xwayland wl-clipboard xclip"
+    weston xwayland wl-clipboard xclip
+    gstreamer1.0-tools pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils"
   [package]="dpkg-dev lintian desktop-file-utils appstream xdotool"
   [fuzz]="cmake ninja-build clang libclang-rt-14-dev"
   [format]="clang-format"

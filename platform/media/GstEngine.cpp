@@ -1,6 +1,7 @@
 #include "platform/media/GstEngine.h"
 
 #include "platform/media/AudioStack.h"
+#include "platform/media/PlayerParts.h"
 #include "platform/media/ProxySource.h"
 
 #include <QAbstractEventDispatcher>
@@ -22,28 +23,6 @@ constexpr int kBusPollMs = 10;
 // How long what came of a cut download may take to become sound.
 constexpr int kCutWaitMs = 5000;
 
-// What the desktop calls this stream (its application's name: the media
-// name is the sink's own, or the song's title), and how it files it.
-constexpr char kClientName[] = "Lumiqo";
-constexpr char kStreamProperties[] =
-    "props, media.role=(string)music, application.name=(string)Lumiqo, "
-    "application.icon_name=(string)org.lumiqo.Lumiqo";
-
-// The desktop's sound server when GStreamer can reach it, as a stream whose
-// volume is the desktop's; otherwise whatever output GStreamer finds.
-GstElement* MakeAudioSink()
-{
-    if (GstElement* pulse = gst_element_factory_make("pulsesink", nullptr)) {
-        g_object_set(pulse, "client-name", kClientName, nullptr);
-        if (GstStructure* properties = gst_structure_from_string(kStreamProperties, nullptr)) {
-            g_object_set(pulse, "stream-properties", properties, nullptr);
-            gst_structure_free(properties);
-        }
-        return pulse;
-    }
-    return gst_element_factory_make("autoaudiosink", nullptr);
-}
-
 // Raised on a thread of the sound server's: handed to the main thread through
 // the bus, which outlives the handler.
 void PostVolumeChange(GObject* pipeline, GParamSpec*, gpointer)
@@ -56,50 +35,6 @@ bool EventLoopIsGlib()
 {
     const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     return dispatcher && dispatcher->inherits("QEventDispatcherGlib");
-}
-
-bool Openable(const QString& url)
-{
-    const QByteArray uri = url.toUtf8();
-    if (!gst_uri_is_valid(uri.constData()))
-        return false;
-    gchar* protocol = gst_uri_get_protocol(uri.constData());
-    const bool supported = gst_uri_protocol_is_supported(GST_URI_SRC, protocol);
-    g_free(protocol);
-    return supported;
-}
-
-PlayFailure Classify(const GError* error)
-{
-    if (error->domain == GST_RESOURCE_ERROR) {
-        switch (error->code) {
-            case GST_RESOURCE_ERROR_NOT_FOUND:
-                return PlayFailure::NotFound;
-            case GST_RESOURCE_ERROR_OPEN_READ:
-            case GST_RESOURCE_ERROR_OPEN_READ_WRITE:
-            case GST_RESOURCE_ERROR_READ:
-            case GST_RESOURCE_ERROR_SEEK:
-            case GST_RESOURCE_ERROR_NOT_AUTHORIZED:
-            case GST_RESOURCE_ERROR_BUSY:
-                return PlayFailure::Unreachable;
-            default:
-                return PlayFailure::Other;
-        }
-    }
-    if (error->domain == GST_STREAM_ERROR) {
-        switch (error->code) {
-            case GST_STREAM_ERROR_TYPE_NOT_FOUND:
-            case GST_STREAM_ERROR_WRONG_TYPE:
-            case GST_STREAM_ERROR_CODEC_NOT_FOUND:
-            case GST_STREAM_ERROR_DECODE:
-            case GST_STREAM_ERROR_DEMUX:
-            case GST_STREAM_ERROR_FORMAT:
-                return PlayFailure::NotAudio;
-            default:
-                return PlayFailure::Other;
-        }
-    }
-    return PlayFailure::Other;
 }
 
 }  // namespace
@@ -305,7 +240,7 @@ void GstEngine::Handle(GstMessage* message)
                 OnVolumeNotified();
             break;
         case GST_MESSAGE_ELEMENT:
-            OnElementMessage(message);
+            missingAudioDecoder_ = missingAudioDecoder_ || LacksAudioDecoder(message);
             break;
         default:
             break;
@@ -324,22 +259,6 @@ void GstEngine::OnVolumeNotified()
         volume_ = volume;
         emit VolumeChanged(volume);
     }
-}
-
-void GstEngine::OnElementMessage(GstMessage* message)
-{
-    // A stream GStreamer has no element for: an audio one lacks its decoder;
-    // anything else is no audio at all.
-    const GstStructure* structure = gst_message_get_structure(message);
-    if (!structure || !gst_structure_has_name(structure, "missing-plugin"))
-        return;
-    const GValue* detail = gst_structure_get_value(structure, "detail");
-    if (!detail || !GST_VALUE_HOLDS_CAPS(detail))
-        return;
-    const GstCaps* caps = gst_value_get_caps(detail);
-    if (caps && !gst_caps_is_empty(caps) && !gst_caps_is_any(caps) &&
-        g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "audio/"))
-        missingAudioDecoder_ = true;
 }
 
 void GstEngine::OnStateChanged(GstMessage* message)
@@ -382,7 +301,7 @@ void GstEngine::OnError(GstMessage* message)
     GError* error = nullptr;
     gchar* debug = nullptr;
     gst_message_parse_error(message, &error, &debug);
-    PlayFailure failure = IsSinkMessage(message) ? PlayFailure::NoOutput : Classify(error);
+    PlayFailure failure = IsSinkMessage(message) ? PlayFailure::NoOutput : FailureOf(error);
     if (error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_MISSING_PLUGIN)
         failure = missingAudioDecoder_ ? PlayFailure::Other : PlayFailure::NotAudio;
     qCDebug(lcMedia) << "error from" << GST_OBJECT_NAME(GST_MESSAGE_SRC(message)) << g_quark_to_string(error->domain)

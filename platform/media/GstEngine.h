@@ -41,7 +41,6 @@ private:
     void OnStateChanged(GstMessage* message);
     void OnBuffering(GstMessage* message);
     void OnError(GstMessage* message);
-    void OnElementMessage(GstMessage* message);
     void OnVolumeNotified();
     void OnEndOfStream();
     // Moves the pipeline towards what the user wants, holding it paused

@@ -263,7 +263,7 @@ private slots:
         QTest::addColumn<StandinService::Reply>("reply");
         QTest::addColumn<QString>("said");
         QTest::newRow("404") << StandinService::Reply{404, "text/plain", "no such file"}
-                             << QStringLiteral("无法播放 服务器上没有这个文件");
+                             << QStringLiteral("无法播放 找不到文件");
         QTest::newRow("not audio") << StandinService::Reply{200, "text/html", "<html><body>广告</body></html>"}
                                    << QStringLiteral("无法播放 不是音频文件");
         QTest::newRow("hangs up") << StandinService::Reply{200, {}, {}, {}, StandinService::Conduct::Reset}
@@ -279,6 +279,8 @@ private slots:
         const qint64 pressed = PressListen();
         QVERIFY2(WaitFor(said), qPrintable(player()->StateText()));
         QCOMPARE(ShownAt(kPlaying, pressed), -1);
+        test::SaveScreenshot(form(),
+                             QStringLiteral("listening-failed-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
         // Once the host serves the file again, the same link plays.
         service_.RemovePage(LinkPath());
         const qint64 again = PressListen();
