@@ -16,7 +16,7 @@ void StartAudioStack()
         // every address then fails to open with a message on the bar.
         GError* error = nullptr;
         if (!gst_init_check(nullptr, nullptr, &error)) {
-            qWarning("lumiqo: the audio stack did not start: %s", error ? error->message : "");
+            qWarning("lumiqo：音频系统无法启动：%s", error ? error->message : "");
             g_clear_error(&error);
         }
     });

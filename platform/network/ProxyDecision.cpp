@@ -66,6 +66,10 @@ ProxyDecision::ProxyDecision(const QProcessEnvironment& environment)
     }
     source_ = Source::Environment;
     environmentProxy_ = ProxyFromAddress(named);
+    // Said once a run, as the decision is taken once; the address itself is
+    // not repeated, as it may hold a password.
+    if (environmentProxy_.type() == QNetworkProxy::NoProxy)
+        qWarning("lumiqo：http_proxy 中的代理服务器地址无法使用，将直接连接");
     if (!environmentProxy_.user().isEmpty())
         credentials_ = ProxyCredentials{environmentProxy_.user(), environmentProxy_.password()};
     generation_ = credentials_ ? 1 : 0;

@@ -81,6 +81,23 @@ private slots:
         QCOMPARE(Route(decision, address), route);
     }
 
+    void anUnusableProxyIsSaidAndTheRoadGoesDirect_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::newRow("scheme alone") << QStringLiteral("http://");
+        QTest::newRow("broken address") << QStringLiteral("http://[::1");
+        QTest::newRow("port alone") << QStringLiteral(":8080");
+    }
+
+    void anUnusableProxyIsSaidAndTheRoadGoesDirect()
+    {
+        QFETCH(QString, named);
+        QTest::ignoreMessage(QtWarningMsg, "lumiqo：http_proxy 中的代理服务器地址无法使用，将直接连接");
+        ProxyDecision decision(Environment({QStringLiteral("http_proxy=") + named}));
+        QCOMPARE(decision.From(), ProxyDecision::Source::Environment);
+        QCOMPARE(Route(decision, QStringLiteral("http://search.example.invalid/yinyue/1")), QStringLiteral("direct"));
+    }
+
     void withoutAProxyInTheEnvironmentTheDesktopDecides()
     {
         ProxyDecision decision(Environment({"no_proxy=*", "https_proxy=http://p.invalid:8"}));
