@@ -254,11 +254,8 @@ void MediaPlayer::EnsureEngine()
     engine_ = MediaEngine::Create(this);
     engine_->SetVolume(volume_->value() / 100.0);
     connect(engine_, &MediaEngine::StateChanged, this, [this] {
-        const PlayState state = State();
-        const bool changed = state != shownState_;
-        ShowState();
-        if (changed)
-            emit PlayStateChanged(state);
+        if (ShowState())
+            emit PlayStateChanged(State());
     });
     connect(engine_, &MediaEngine::Failed, this, &MediaPlayer::SourceFailed);
     connect(engine_, &MediaEngine::DurationChanged, this,
@@ -351,7 +348,7 @@ QString MediaPlayer::TextFor(PlayState state) const
     return QStringLiteral("无法播放");
 }
 
-void MediaPlayer::ShowState()
+bool MediaPlayer::ShowState()
 {
     const PlayState state = State();
     const QString text = TextFor(state);
@@ -359,7 +356,7 @@ void MediaPlayer::ShowState()
     const bool newState = state != shownState_;
     shownState_ = state;
     if (text == old)
-        return;
+        return newState;
     state_->setText(text);
     state_->setToolTip(text);
     QAccessibleTextUpdateEvent updated(state_, 0, old, text);
@@ -367,6 +364,7 @@ void MediaPlayer::ShowState()
     // Said once as a state begins, not at every percent of the buffer.
     if (!text.isEmpty() && (newState || state == PlayState::Stopped))
         Say(text);
+    return newState;
 }
 
 void MediaPlayer::contextMenuEvent(QContextMenuEvent* event)

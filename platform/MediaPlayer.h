@@ -63,7 +63,8 @@ protected:
 private:
     void EnsureEngine();
     QString TextFor(PlayState state) const;
-    void ShowState();
+    // Shows and tells the state; whether it is another state than shown.
+    bool ShowState();
     // Tells a screen reader what changed away from its focus.
     void Say(const QString& text);
 

@@ -120,17 +120,16 @@ gboolean GstEngine::OnBusMessage(GstBus*, GstMessage* message, gpointer self)
 void GstEngine::Open(const QString& url)
 {
     url_ = url;
-    Reset();
-    failure_ = PlayFailure::None;
-    want_ = Want::Stop;
     if (url.isEmpty()) {
-        emit StateChanged();
+        End(PlayFailure::None);
         return;
     }
     if (!pipeline_ || !Openable(url)) {
         Fail(pipeline_ ? PlayFailure::BadAddress : PlayFailure::Other);
         return;
     }
+    Reset();
+    failure_ = PlayFailure::None;
     g_object_set(pipeline_, "uri", url.toUtf8().constData(), nullptr);
     want_ = Want::Play;
     Steer();
@@ -164,10 +163,7 @@ void GstEngine::Stop()
 {
     if (want_ == Want::Stop && failure_ == PlayFailure::None)
         return;
-    Reset();
-    want_ = Want::Stop;
-    failure_ = PlayFailure::None;
-    emit StateChanged();
+    End(PlayFailure::None);
 }
 
 void GstEngine::SetVolume(double volume)
@@ -330,12 +326,8 @@ void GstEngine::OnError(GstMessage* message)
 void GstEngine::OnEndOfStream()
 {
     qCDebug(lcMedia) << "end of stream";
-    const bool cut = cutOff_;
-    Reset();
-    want_ = Want::Stop;
-    failure_ = cut ? PlayFailure::CutOff : PlayFailure::None;
     emit PositionChanged(0);
-    emit StateChanged();
+    End(cutOff_ ? PlayFailure::CutOff : PlayFailure::None);
 }
 
 void GstEngine::Steer()
@@ -378,12 +370,17 @@ void GstEngine::Reset()
     emit DurationChanged(0);
 }
 
-void GstEngine::Fail(PlayFailure failure)
+void GstEngine::End(PlayFailure failure)
 {
     Reset();
     want_ = Want::Stop;
     failure_ = failure;
     emit StateChanged();
+}
+
+void GstEngine::Fail(PlayFailure failure)
+{
+    End(failure);
     emit Failed();
 }
 

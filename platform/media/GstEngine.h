@@ -49,6 +49,8 @@ private:
     // Back to the beginning with nothing held: the sound server's stream
     // and the connection are let go.
     void Reset();
+    // Stopped, with why the source stopped short (None: it did not).
+    void End(PlayFailure failure);
     void Fail(PlayFailure failure);
     void Poll();
     void QueryDuration();
