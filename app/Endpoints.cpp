@@ -20,6 +20,11 @@ QString SearchAddressFor(const QString& songName)
     return QString::fromStdU16String(SearchAddress(Endpoints(), songName.toStdU16String()));
 }
 
+bool SearchAddressFits(const QString& songName)
+{
+    return std::size_t(SearchAddressFor(songName).size()) <= kMaxAddressLength;
+}
+
 QString PlayerAddressFor(const QString& songPageAddress)
 {
     return QString::fromStdU16String(PlayerAddress(Endpoints(), songPageAddress.toStdU16String()));

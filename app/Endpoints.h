@@ -13,6 +13,8 @@ void UseEndpoints(const ServiceEndpoints& endpoints);
 
 // The search address for a song name, and the player address for a song page.
 QString SearchAddressFor(const QString& songName);
+// Whether the engine can load the search address for this name.
+bool SearchAddressFits(const QString& songName);
 QString PlayerAddressFor(const QString& songPageAddress);
 
 }  // namespace lumiqo

@@ -41,8 +41,10 @@ struct PlayerReply {
 // names no character leaves both fields empty.
 PlayerReply ReadPlayerReply(std::u16string_view replyText);
 
-// The longest address the browser engine takes, and so the longest link.
-constexpr std::size_t kMaxLinkLength = 2 * 1024 * 1024;
+// The longest address the browser engine loads: a search for a longer one
+// never starts, and a longer link could not be played.
+constexpr std::size_t kMaxAddressLength = 2 * 1024 * 1024;
+constexpr std::size_t kMaxLinkLength = kMaxAddressLength;
 
 // A reply is usable when its path names an MP3 file (".mp3", case-sensitive,
 // in the path itself, not only in a query or fragment) and the link composed

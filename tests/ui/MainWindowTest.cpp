@@ -415,19 +415,34 @@ private slots:
             menu->close();
     }
 
-    void emptyNameIsRefused()
+    void unsearchableNamesAreRefused_data()
     {
-        form()->Text1->clear();
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("empty") << QString() << QStringLiteral("歌曲名不能为空");
+        // Each "晴" is nine characters of the address: past the engine's
+        // limit, which it would not load.
+        QTest::newRow("longer than an address can be")
+            << QStringLiteral("晴").repeated(250000) << QStringLiteral("歌曲名太长 请缩短后重试");
+    }
+
+    void unsearchableNamesAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        form()->Text1->setText(name);
         shared::SearchUrl = QStringLiteral("http://previous");
         BoxAnswerer answerer;
         QTest::mouseClick(form()->Command1, Qt::LeftButton);
         QCOMPARE(answerer.Boxes().size(), 1u);
-        QCOMPARE(answerer.Boxes().front().text, QStringLiteral("歌曲名不能为空"));
+        QCOMPARE(answerer.Boxes().front().text, said);
         QCOMPARE(answerer.Boxes().front().title, AppTitle());
         QCOMPARE(answerer.Boxes().front().buttons, QStringList{QStringLiteral("确定")});
         QVERIFY(form()->isVisible());
         QCOMPARE_NE(forms::Form2().State(), FormState::Loaded);
         QCOMPARE(shared::SearchUrl, QStringLiteral("http://previous"));
+        QCOMPARE(form()->Text1->text(), name);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 };
 

@@ -136,6 +136,21 @@ private slots:
         QCOMPARE(form2->Command1->geometry(), QRect(16, 8, 121, 33));
     }
 
+    // The name whose address is the longest the engine loads: searched, as
+    // the service receives it (one "晴" more is refused at "确定").
+    void theLongestSearchableNameIsSearched()
+    {
+        const qsizetype room = qsizetype(kMaxAddressLength) - SearchAddressFor(QString()).size();
+        const QString name = QStringLiteral("晴").repeated(room / 9);
+        QVERIFY(SearchAddressFits(name));
+        QVERIFY(!SearchAddressFits(name + QStringLiteral("晴")));
+        MainWindow()->Text1->setText(name);
+        QVERIFY2(road_.PressAndWaitForList(), qPrintable(road_.Failure()));
+        QTRY_COMPARE_WITH_TIMEOUT(service_.LastKey().size(), name.size(), kLoadTimeout);
+        QCOMPARE(service_.LastKey(), name);
+        CloseSelection();
+    }
+
     void wholeRoad()
     {
         Form1* form1 = MainWindow();

@@ -159,6 +159,12 @@ void Form1::Command1_Click()
         MsgBox(QStringLiteral("歌曲名不能为空"));
         return;
     }
+    // Refused here, while this window is on screen: the engine would load
+    // nothing, and the selection window would stay blank.
+    if (!SearchAddressFits(Text1->text())) {
+        MsgBox(QStringLiteral("歌曲名太长 请缩短后重试"));
+        return;
+    }
     // Not ready yet (usually it got ready while the user typed): this window
     // stays on screen under a busy cursor, taking the user's input as ever,
     // and the search goes ahead from the event loop once it is ready, with
