@@ -14,7 +14,9 @@ int RunApplication(Application& app)
     QObject::connect(&WindowRegistry::Instance(), &WindowRegistry::AllUnloaded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     forms::Form1().Show();
-    return app.exec();
+    const int code = app.exec();
+    StopWatchingTheQuit();
+    return code;
 }
 
 }  // namespace lumiqo

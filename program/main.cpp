@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "program/CommandLine.h"
 #include "program/Platform.h"
+#include "program/QuitSignals.h"
 #include "program/Startup.h"
 
 #include <memory>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     // Answered before anything of Qt starts: no display is needed for it.
     if (const int code = lumiqo::AnswerCommandLine(argc, argv); code >= 0)
         return code;
+    lumiqo::CatchTerminationSignals();
     const lumiqo::PlatformChoice platform =
         lumiqo::ChoosePlatform(lumiqo::SessionEnvironment::OfThisProcess(), argc, argv);
     if (platform == lumiqo::PlatformChoice::NoDisplay) {

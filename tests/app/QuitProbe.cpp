@@ -2,6 +2,7 @@
 // result list: the lifecycle test reads how it ended. Given a signal number,
 // it sends itself that signal instead of quitting.
 #include "app/Application.h"
+#include "program/QuitSignals.h"
 #include "program/Startup.h"
 #include "tools/road/Road.h"
 
@@ -15,6 +16,7 @@
 int main(int argc, char** argv)
 {
     using namespace lumiqo;
+    CatchTerminationSignals();
     Application app(argc, argv);
     const int signal = argc > 1 ? std::atoi(argv[1]) : 0;
     Road road;

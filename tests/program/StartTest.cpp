@@ -4,9 +4,15 @@
 #include "program/Platform.h"
 #include "tests/support/GuiTest.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <csignal>
 
 using namespace lumiqo;
 
@@ -185,6 +191,60 @@ private slots:
         QVERIFY2(found && stillRunning, "the main window did not appear on the X display");
         const QString err = QString::fromUtf8(lumiqo.readAllStandardError());
         QVERIFY2(err.isEmpty(), qPrintable(err));
+    }
+
+    // A session bus that takes the connection and never answers holds
+    // start-up (Qt's accessibility bridge waits on it before the first
+    // window is up): a signal still ends the program, at once.
+    void aSignalEndsAStartUpThatHangs_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    void aSignalEndsAStartUpThatHangs()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray path = folder.filePath(QStringLiteral("bus")).toLocal8Bit();
+        const int bus = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        QVERIFY(bus >= 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        QVERIFY(::bind(bus, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+        QVERIFY(::listen(bus, 8) == 0);
+        QProcess lumiqo;
+        lumiqo.setProcessEnvironment(
+            Session({{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + path},
+                     {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1")}}));
+        lumiqo.start(Program());
+        QVERIFY(lumiqo.waitForStarted());
+        // Signalled once it has come to the bus, which then keeps it waiting.
+        int connection = -1;
+        const QDeadlineTimer deadline(30000);
+        while (connection < 0 && !deadline.hasExpired() && lumiqo.state() == QProcess::Running) {
+            connection = ::accept4(bus, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                QTest::qWait(20);
+        }
+        const bool cameToTheBus = connection >= 0;
+        ::kill(pid_t(lumiqo.processId()), signal);
+        // Well within the time a running event loop is given to answer.
+        const bool ended = lumiqo.waitForFinished(4000);
+        if (!ended)
+            lumiqo.kill();
+        lumiqo.waitForFinished();
+        if (connection >= 0)
+            ::close(connection);
+        ::close(bus);
+        QVERIFY2(cameToTheBus, "the program never asked the session bus");
+        QVERIFY2(ended, "still running after the signal");
+        // Ended by the signal, as a program that catches none.
+        QCOMPARE(lumiqo.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(lumiqo.exitCode(), signal);
     }
 };
 

@@ -4,6 +4,7 @@
 //   lumiqo-demo HOST:PORT  uses a stand-in already running there
 #include "app/Application.h"
 #include "app/Endpoints.h"
+#include "program/QuitSignals.h"
 #include "program/Startup.h"
 #include "tools/standin/StandinService.h"
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    lumiqo::CatchTerminationSignals();
     lumiqo::Application app(argc, argv);
     lumiqo::StandinService service;
     QString host = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
