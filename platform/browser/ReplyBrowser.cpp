@@ -14,6 +14,8 @@
 #include <QStringEncoder>
 #include <QTimer>
 
+#include <utility>
+
 namespace lumiqo {
 namespace {
 
@@ -57,7 +59,13 @@ ReplyBrowser::ReplyBrowser(QWidget* parent)
 {
     deadline_->setSingleShot(true);
     connect(deadline_, &QTimer::timeout, this, &ReplyBrowser::OnDeadline);
+    // The proxy's question may open the password dialog, which waits for the
+    // user: the deadline stands still meanwhile. Connected around the answer,
+    // which RouteThroughProxy connects: slots run in the order they were
+    // connected.
+    connect(network_, &QNetworkAccessManager::proxyAuthenticationRequired, this, &ReplyBrowser::PauseDeadline);
     RouteThroughProxy(network_);
+    connect(network_, &QNetworkAccessManager::proxyAuthenticationRequired, this, &ReplyBrowser::ResumeDeadline);
     // One cookie store with the engine's pages: the service may tie its
     // replies to the session its pages began. The jar is the profile's.
     QNetworkCookieJar* jar = EngineCookieJar();
@@ -82,6 +90,9 @@ void ReplyBrowser::Navigate(const QString& address)
     QNetworkRequest request(location_);
     deadline_->start(deadlineMs_);
     ShowBusy(true);
+    // Qt refuses a well-compressed reply past 10 MiB decoded; the cap on the
+    // decoded size is ours, the same for every reply.
+    request.setDecompressedSafetyCheckThreshold(kMaxReplyBytes);
     // Asked as the engine's pages ask.
     request.setHeader(QNetworkRequest::UserAgentHeader, EngineUserAgent());
     request.setRawHeader("Accept", EngineAccept());
@@ -138,6 +149,7 @@ void ReplyBrowser::ShowBusy(bool busy)
 void ReplyBrowser::Abort()
 {
     deadline_->stop();
+    pausedMs_ = -1;
     ShowBusy(false);
     if (!reply_)
         return;
@@ -185,6 +197,22 @@ void ReplyBrowser::OnDeadline()
     // Given up as no reply at all: no document.
     Abort();
     Complete(Document{});
+}
+
+void ReplyBrowser::PauseDeadline()
+{
+    if (!reply_ || !deadline_->isActive())
+        return;
+    pausedMs_ = deadline_->remainingTime();
+    deadline_->stop();
+}
+
+void ReplyBrowser::ResumeDeadline()
+{
+    const int left = std::exchange(pausedMs_, -1);
+    // Given up meanwhile (its window closed), or never paused.
+    if (left >= 0 && reply_)
+        deadline_->start(left);
 }
 
 void ReplyBrowser::Complete(const Document& document)

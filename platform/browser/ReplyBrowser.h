@@ -23,9 +23,11 @@ class ReplyBrowser : public WebBrowser {
 
 public:
     // A reply larger than this is no document: the transfer is cut short.
+    // Counted as decoded, whatever the compression it came in.
     static constexpr qint64 kMaxReplyBytes = 32 * 1024 * 1024;
     // A reply not complete this long after it was asked for is given up,
-    // however much of it trickles in meanwhile.
+    // however much of it trickles in meanwhile. The time the user spends
+    // over the proxy's password dialog does not count.
     static constexpr int kDeadlineMs = 30000;
 
     explicit ReplyBrowser(QWidget* parent);
@@ -58,6 +60,8 @@ private:
     void OnReadyRead();
     void OnFinished();
     void OnDeadline();
+    void PauseDeadline();
+    void ResumeDeadline();
     void Complete(const Document& document);
     void Abort();
     // A busy pointer while a reply is on its way: nothing else shows that
@@ -67,6 +71,9 @@ private:
     QNetworkAccessManager* network_;
     QTimer* deadline_;
     int deadlineMs_ = kDeadlineMs;
+    // What was left of the deadline when the proxy asked for a password; -1
+    // when it runs.
+    int pausedMs_ = -1;
     bool busy_ = false;
     QPointer<QNetworkReply> reply_;
     QByteArray received_;

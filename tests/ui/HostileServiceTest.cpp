@@ -127,6 +127,17 @@ private slots:
             << Xml(Field("mp3path", path) + Field("mp3dl", QByteArray(10000, 'h'))) << QString() << true;
         QTest::newRow("reply of 20 MB") << Xml(fields + Field("filler", QByteArray(20 * 1024 * 1024, 'x'))) << link
                                         << true;
+        // Compressed, a reply is read to the same cap as one sent plain.
+        const auto deflated = [](const QByteArray& fieldsAndFiller) {
+            Reply reply = Xml(fieldsAndFiller);
+            reply.body = qCompress(reply.body, 9).mid(4);  // the zlib stream, without Qt's length
+            reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "deflate"));
+            return reply;
+        };
+        QTest::newRow("reply of 20 MB, compressed")
+            << deflated(fields + Field("filler", QByteArray(20 * 1024 * 1024, 'x'))) << link << true;
+        QTest::newRow("compressed reply of 40 MB")
+            << deflated(fields + Field("filler", QByteArray(40 * 1024 * 1024, 'x'))) << QString() << false;
         QByteArray paths;
         for (int i = 0; i < 100000; ++i)
             paths += Field("mp3path", "a1/6749207.mp3");

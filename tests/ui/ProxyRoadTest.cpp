@@ -7,6 +7,7 @@
 #include "app/Endpoints.h"
 #include "platform/MediaPlayer.h"
 #include "platform/WebBrowser.h"
+#include "platform/browser/ReplyBrowser.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RoadTest.h"
 #include "tests/support/SinkRecorder.h"
@@ -16,6 +17,7 @@
 #include "ui/select/Form2.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -88,6 +90,11 @@ private:
     QTimer answerer_;
     QStringList dialogTexts_;
     QString failure_;
+    // How long the user looks at the dialog before answering.
+    int answerDelayMs_ = 0;
+    QElapsedTimer dialogSeen_;
+    // Whether a dialog was open while the reply pane waited for its reply.
+    bool replyWaitedOnTheDialog_ = false;
 
     QString PlayerHost() const
     {
@@ -111,6 +118,17 @@ private:
         // Answered once it has the keyboard, as the user would type into it.
         if (!dialog || dialog->objectName() != QLatin1String("ProxyLogin") || !dialog->isActiveWindow())
             return;
+        if (Form2* form2 = test::SelectionWindow()) {
+            if (auto* pane = qobject_cast<ReplyBrowser*>(form2->wb2); pane && pane->IsPending())
+                replyWaitedOnTheDialog_ = true;
+        }
+        if (answerDelayMs_ > 0) {
+            if (!dialogSeen_.isValid())
+                dialogSeen_.start();
+            if (dialogSeen_.elapsed() < answerDelayMs_)
+                return;
+            dialogSeen_.invalidate();
+        }
         auto* text = dialog->findChild<QLabel*>(QStringLiteral("ProxyText"));
         auto* user = dialog->findChild<QLineEdit*>(QStringLiteral("ProxyUser"));
         auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("ProxyPassword"));
@@ -287,6 +305,34 @@ private slots:
         QVERIFY(service_.Requests().isEmpty());
         QVERIFY(proxy_.Log().isEmpty());
         QVERIFY(dialogTexts_.isEmpty());
+    }
+
+    // The user takes longer over the password than a reply may take: the
+    // reply's time stands still while the dialog is open, and the link comes.
+    void aSlowAnswerStillGetsTheReply()
+    {
+        if (case_.name != QLatin1String("dialog"))
+            QSKIP("one road with the password dialog is enough");
+        Search(QStringLiteral("晴天"));
+        OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
+        QTRY_VERIFY_WITH_TIMEOUT(test::SelectionWindow()->Command1->isEnabled(), test::kLoadTimeout);
+        // A new password: the reply pane is the first to be refused the one
+        // it knows, and so asks the user.
+        const QString changed = QStringLiteral("changed");
+        proxy_.RequireCredentials(kUser, changed);
+        case_.answers.append(Credentials{kUser, changed});
+        auto* pane = qobject_cast<ReplyBrowser*>(test::SelectionWindow()->wb2);
+        QVERIFY(pane);
+        pane->SetDeadline(1000);
+        answerDelayMs_ = 3000;
+        test::MainWindow()->Text2->clear();
+        QVERIFY2(road_.PressChoose(), qPrintable(road_.Failure()));
+        const QString link =
+            QStringLiteral("http://%1/resource/%2").arg(Mp3Host(), StandinService::Mp3PathFor(StandinService::kSong));
+        QTRY_COMPARE_WITH_TIMEOUT(test::MainWindow()->Text2->text(), link, test::kLoadTimeout);
+        QVERIFY(replyWaitedOnTheDialog_);
+        QCOMPARE(dialogTexts_.size(), case_.answers.size());
+        QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
     }
 };
 
