@@ -18,6 +18,10 @@
 //     window has come back from a search. Prints what the screen showed
 //     (searches_shown, box_over_main, exited_ms, maps_of_others); the stand-in's
 //     log tells which searches were asked for (tests/outside/run).
+//   lumiqo-outside-probe close-after-link MS COMMAND [ARGS...]
+//     one search walked to its link, then the main window's close box
+//     pressed MS after the main window came back (negative: -MS after
+//     "选择完毕"). Prints exited_ms.
 //   lumiqo-outside-probe clicks RUNS COMMAND [ARGS...]
 //     starts a bare baseline (lumiqo-bare-view --clicks), times its cold
 //     start until its title says the page has loaded, then RUNS clicks on
@@ -350,6 +354,62 @@ int Pending(XClient& x, pid_t pid, const std::string& which)
     return 0;
 }
 
+// One search walked to its link, then the main window's close box pressed
+// `afterMs` after the main window came back (a negative time: that long
+// after "选择完毕", while the reply may still be on its way). Prints
+// exited_ms, the time from the close to the program's end (kTimeoutMs when
+// it did not end).
+int CloseAfterLink(XClient& x, pid_t pid, double afterMs)
+{
+    Watcher watcher(x, pid);
+    if (!watcher.Until([&] { return watcher.main_ != 0; })) {
+        std::fprintf(stderr, "the main window did not appear\n");
+        return 1;
+    }
+    Idle(watcher, 300);
+    x.Click(kSearchX - 200, kSearchY);
+    Keys("type", "ab");
+    Idle(watcher, 1000);
+    const int changes = watcher.titleChanges_;
+    x.Click(kSearchX, kSearchY);
+    if (!watcher.Until([&] { return watcher.titleChanges_ > changes && watcher.lastTitle_ == kListShown; })) {
+        std::fprintf(stderr, "the list was not shown\n");
+        return 1;
+    }
+    const int before = watcher.titleChanges_;
+    for (const char* key : {"Tab", "Tab", "Return"}) {
+        Keys("key", key);
+        Idle(watcher, 300);
+    }
+    if (!watcher.Until([&] { return watcher.titleChanges_ > before + 1 && watcher.lastTitle_ == kListShown; })) {
+        std::fprintf(stderr, "the song page did not open\n");
+        return 1;
+    }
+    Idle(watcher, 300);
+    const double mainMapped = watcher.mainMappedAt_;
+    x.Click(kChooseX, kChooseY);
+    if (afterMs < 0) {
+        Idle(watcher, -afterMs);
+    } else {
+        if (!watcher.Until([&] { return watcher.mainMappedAt_ > mainMapped; })) {
+            std::fprintf(stderr, "the main window did not come back\n");
+            return 1;
+        }
+        Idle(watcher, afterMs);
+    }
+    const double closed = NowMs();
+    x.Close(watcher.main_);
+    int status = 0;
+    bool ended = false;
+    while (!ended && NowMs() - closed < kTimeoutMs) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended)
+            Idle(watcher, 5);
+    }
+    std::printf("exited_ms %.1f\n", ended ? NowMs() - closed : kTimeoutMs);
+    return 0;
+}
+
 int Clicks(XClient& x, pid_t pid, double started, int runs)
 {
     Watcher watcher(x, pid);
@@ -380,8 +440,11 @@ int Clicks(XClient& x, pid_t pid, double started, int runs)
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 4 || (mode != "road" && mode != "hurried" && mode != "clicks" && mode.rfind("pending-", 0) != 0)) {
-        std::fprintf(stderr, "usage: lumiqo-outside-probe road|hurried|clicks|pending-CASE COUNT COMMAND [ARGS...]\n");
+    if (argc < 4 || (mode != "road" && mode != "hurried" && mode != "clicks" && mode != "close-after-link" &&
+                     mode.rfind("pending-", 0) != 0)) {
+        std::fprintf(stderr,
+                     "usage: lumiqo-outside-probe road|hurried|clicks|pending-CASE|close-after-link COUNT|MS COMMAND "
+                     "[ARGS...]\n");
         return 2;
     }
     XClient x;
@@ -397,6 +460,7 @@ int main(int argc, char** argv)
     }
     const int count = std::atoi(argv[2]);
     const int code = mode == "clicks"                 ? Clicks(x, pid, started, count)
+                     : mode == "close-after-link"     ? CloseAfterLink(x, pid, std::atof(argv[2]))
                      : mode.rfind("pending-", 0) == 0 ? Pending(x, pid, mode)
                                                       : Road(x, pid, count, mode == "hurried");
     lumiqo::bench::Stop(pid);
