@@ -11,6 +11,7 @@
 #include "ui/main/Form1.h"
 #include "ui/select/Form2.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -283,15 +284,17 @@ private slots:
         QTest::keyClick(form1->Text1, Qt::Key_Return);
         QVERIFY(form1->isVisible());
         QVERIFY(!forms::Form2().IsLoaded());
-        QVERIFY(QApplication::overrideCursor());
-        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        // Busy over the main window alone: the help window is not at work.
+        QCOMPARE(form1->cursor().shape(), Qt::BusyCursor);
+        QCOMPARE(form1->Command1->cursor().shape(), Qt::BusyCursor);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
         QTest::keyClicks(form1->Text1, QStringLiteral("d"));
         QTest::keyClick(form1->Text1, Qt::Key_Return);
         QTest::mouseClick(form1->Command1, Qt::LeftButton);
         QCOMPARE(form1->Text1->text(), QStringLiteral("abcd"));
         QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsLoaded(), kLoadTimeout);
         QVERIFY(!form1->isVisible());
-        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QCOMPARE_NE(form1->cursor().shape(), Qt::BusyCursor);
         QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
         QCOMPARE(service_.LastKey(), QStringLiteral("abc"));
         QCOMPARE(service_.Requests().filter(QStringLiteral("key=abc")).size(), 1);
@@ -309,7 +312,7 @@ private slots:
         QTest::mouseClick(form1->Command1, Qt::LeftButton);
         QVERIFY(form1->isVisible());
         form1->close();
-        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QCOMPARE_NE(form1->cursor().shape(), Qt::BusyCursor);
         QVERIFY(!forms::Form1().IsLoaded());
         QTRY_VERIFY(form1.isNull());
         // Whatever gets ready now reaches no window.
@@ -322,6 +325,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(MainWindow()));
         Search(QStringLiteral("晴天"));
         QCOMPARE(SelectionWindow()->wb1->LocationURL(), shared::SearchUrl);
+    }
+
+    // Minimised by the user while the search waits: it still goes ahead.
+    void minimisedWhileTheSearchWaits()
+    {
+        DropReadiness();
+        Form1* form1 = MainWindow();
+        form1->Text1->setText(QStringLiteral("晴天"));
+        QTest::mouseClick(form1->Command1, Qt::LeftButton);
+        QVERIFY(!forms::Form2().IsLoaded());
+        QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            form1->windowHandle(), Qt::WindowMinimized);
+        QVERIFY(form1->isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsLoaded(), kLoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);
+        QCOMPARE(service_.LastKey(), QStringLiteral("晴天"));
+        CloseSelection();
+        QTRY_VERIFY(MainWindow()->isVisible());
+        MainWindow()->showNormal();
     }
 
     // A box the user opens while the search waits stands over the main

@@ -171,7 +171,8 @@ void Form1::Command1_Click()
     // the name as it was at the press.
     if (!readiness_->IsReady()) {
         pendingSearch_ = Text1->text();
-        QApplication::setOverrideCursor(Qt::BusyCursor);
+        // This window's: the help and contact windows are not at work.
+        setCursor(Qt::BusyCursor);
         readiness_->Hurry();
         return;
     }
@@ -207,7 +208,7 @@ void Form1::GoOnWithPendingSearch()
     if (WindowRegistry::InModalLoopNow())
         return;
     const QString name = *std::exchange(pendingSearch_, std::nullopt);
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
     Search(name);
 }
 
@@ -217,14 +218,16 @@ void Form1::CancelPendingSearch()
         return;
     pendingSearch_.reset();
     readiness_->Calm();
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
 }
 
 void Form1::hideEvent(QHideEvent* event)
 {
-    // Hidden with a search still waiting: the window was closed (a search
-    // that goes ahead stops waiting first). Nothing is left to go ahead.
-    CancelPendingSearch();
+    // Hidden by the program with a search still waiting: the window was
+    // closed (a search that goes ahead stops waiting first), and nothing is
+    // left to go ahead. Minimised by the user, it still waits.
+    if (!event->spontaneous())
+        CancelPendingSearch();
     Form::hideEvent(event);
 }
 
