@@ -6,6 +6,8 @@
 
 #include <QShortcut>
 
+#include <utility>
+
 namespace lumiqo {
 namespace {
 
@@ -64,14 +66,13 @@ QStringList PressableAccessible::keyBindingsForAction(const QString& actionName)
     return {key.toString(QKeySequence::PortableText)};
 }
 
-void GiveKey(QWidget* control, const QKeySequence& key)
+void detail::GiveKey(QWidget* control, const QKeySequence& key, std::function<void()> press)
 {
     control->setProperty(kKeyProperty, key);
     // Not the control's own focus: pictures stay out of the Tab cycle.
     auto* shortcut = new QShortcut(key, control);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, control,
-                     [control] { QMetaObject::invokeMethod(control, "Clicked"); });
+    QObject::connect(shortcut, &QShortcut::activated, control, std::move(press));
     control->setToolTip(
         QStringLiteral("%1（%2）")
             .arg(control->accessibleName().isEmpty() ? control->property("text").toString() : control->accessibleName(),

@@ -3,6 +3,8 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 
+#include <functional>
+
 namespace lumiqo {
 
 // What assistive technology sees of a control that answers only to the
@@ -23,11 +25,20 @@ private:
     bool Pressable() const;
 };
 
+namespace detail {
+void GiveKey(QWidget* control, const QKeySequence& key, std::function<void()> press);
+}  // namespace detail
+
 // Gives a control that raises Clicked() a key of its own, live wherever its
 // window has the focus, so that a command reached only by the mouse in the
 // layouts is reached by the keyboard too. The key is named in the control's
-// tooltip and to assistive technology as the key of its "Press" action.
-void GiveKey(QWidget* control, const QKeySequence& key);
+// tooltip and to assistive technology as the key of its "Press" action. A
+// control without a Clicked() signal (a QPushButton, say) does not compile.
+template <class Control>
+void GiveKey(Control* control, const QKeySequence& key)
+{
+    detail::GiveKey(control, key, [control] { emit control->Clicked(); });
+}
 
 // Makes Lumiqo's own controls known to assistive technology. Call once,
 // before any window.
