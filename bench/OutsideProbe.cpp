@@ -200,13 +200,19 @@ void Idle(Watcher& watcher, double ms)
     watcher.Until([] { return false; }, ms);
 }
 
+bool MainWindowAppears(Watcher& watcher)
+{
+    if (watcher.Until([&] { return watcher.main_ != 0; }))
+        return true;
+    std::fprintf(stderr, "the main window did not appear\n");
+    return false;
+}
+
 int Road(XClient& x, pid_t pid, int searches, bool hurried)
 {
     Watcher watcher(x, pid);
-    if (!watcher.Until([&] { return watcher.main_ != 0; })) {
-        std::fprintf(stderr, "the main window did not appear\n");
+    if (!MainWindowAppears(watcher))
         return 1;
-    }
     Idle(watcher, 500);
     // The name, as a user types it: the first sign that a search is coming.
     x.Click(kSearchX - 200, kSearchY);
@@ -279,10 +285,8 @@ void Hurry(std::initializer_list<const char*> steps)
 int Pending(XClient& x, pid_t pid, const std::string& which)
 {
     Watcher watcher(x, pid);
-    if (!watcher.Until([&] { return watcher.main_ != 0; })) {
-        std::fprintf(stderr, "the main window did not appear\n");
+    if (!MainWindowAppears(watcher))
         return 1;
-    }
     Idle(watcher, 300);
     int shown = 0;
     const auto listShown = [&](int changes) {
@@ -362,10 +366,8 @@ int Pending(XClient& x, pid_t pid, const std::string& which)
 int CloseAfterLink(XClient& x, pid_t pid, double afterMs)
 {
     Watcher watcher(x, pid);
-    if (!watcher.Until([&] { return watcher.main_ != 0; })) {
-        std::fprintf(stderr, "the main window did not appear\n");
+    if (!MainWindowAppears(watcher))
         return 1;
-    }
     Idle(watcher, 300);
     x.Click(kSearchX - 200, kSearchY);
     Keys("type", "ab");
