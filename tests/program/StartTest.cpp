@@ -1,6 +1,7 @@
 // How the program starts, or refuses to: the platform it picks from the
 // session, options it does not know, and a session without a display. The
-// built program is started as the user starts it.
+// built program is started as the user starts it, and so is the demo, which
+// must start in every way as the program does.
 #include "program/Platform.h"
 #include "tests/support/GuiTest.h"
 
@@ -34,7 +35,19 @@ QProcessEnvironment Session(const Variables& variables)
     return environment;
 }
 
-QString Program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/lumiqo"); }
+QString Program(const QString& name) { return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name; }
+
+// The program and the demo, which differ only in the service they ask.
+const char* const kPrograms[] = {"lumiqo", "lumiqo-demo"};
+
+// Adds a row for each program, named after it, with the program's name as
+// its first column ("program").
+template <typename AddColumns>
+void ForEachProgram(const char* row, AddColumns addColumns)
+{
+    for (const char* program : kPrograms)
+        addColumns(QTest::addRow("%s: %s", program, row) << QString::fromLatin1(program));
+}
 
 }  // namespace
 
@@ -100,6 +113,7 @@ private slots:
 
     void refusesToStartWithoutAWindow_data()
     {
+        QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<Variables>("variables");
         QTest::addColumn<int>("exitCode");
@@ -109,38 +123,46 @@ private slots:
                                   {QStringLiteral("QT_QPA_PLATFORM"), QString()}};
         const QString unknown = QStringLiteral("未知选项");
         const QString cannotOpen = QStringLiteral("无法打开窗口");
-        QTest::newRow("--bogus") << QStringList{QStringLiteral("--bogus")} << Variables() << 2 << unknown;
-        QTest::newRow("-x") << QStringList{QStringLiteral("-x")} << Variables() << 2 << unknown;
-        QTest::newRow("unknown after Qt's own")
-            << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-reverse"),
-                           QStringLiteral("-stylesheet=a.qss"), QStringLiteral("--bogus")}
-            << Variables() << 2 << QStringLiteral("“--bogus”");
-        QTest::newRow("-qmljsdebugger takes no separate value")
-            << QStringList{QStringLiteral("-qmljsdebugger"), QStringLiteral("port:1")} << Variables() << 2
-            << QStringLiteral("“-qmljsdebugger”");
-        QTest::newRow("no display") << QStringList() << noDisplay << 1 << cannotOpen;
-        QTest::newRow("no display for the X platform named")
-            << QStringList()
-            << Variables{{QStringLiteral("DISPLAY"), QString()},
-                         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}
-            << 1 << cannotOpen;
-        QTest::newRow("a Wayland platform that cannot be opened")
-            << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland")}
-            << Variables{{QStringLiteral("DISPLAY"), QString()},
-                         {QStringLiteral("QT_QPA_PLATFORM"), QString()},
-                         {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lumiqo-test-no-such-socket")}}
-            << 1 << cannotOpen;
+        ForEachProgram("--bogus", [&](QTestData& row) {
+            row << QStringList{QStringLiteral("--bogus")} << Variables() << 2 << unknown;
+        });
+        ForEachProgram(
+            "-x", [&](QTestData& row) { row << QStringList{QStringLiteral("-x")} << Variables() << 2 << unknown; });
+        ForEachProgram("unknown after Qt's own", [&](QTestData& row) {
+            row << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-reverse"),
+                               QStringLiteral("-stylesheet=a.qss"), QStringLiteral("--bogus")}
+                << Variables() << 2 << QStringLiteral("“--bogus”");
+        });
+        ForEachProgram("-qmljsdebugger takes no separate value", [&](QTestData& row) {
+            row << QStringList{QStringLiteral("-qmljsdebugger"), QStringLiteral("port:1")} << Variables() << 2
+                << QStringLiteral("“-qmljsdebugger”");
+        });
+        ForEachProgram("no display", [&](QTestData& row) { row << QStringList() << noDisplay << 1 << cannotOpen; });
+        ForEachProgram("no display for the X platform named", [&](QTestData& row) {
+            row << QStringList()
+                << Variables{{QStringLiteral("DISPLAY"), QString()},
+                             {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}}
+                << 1 << cannotOpen;
+        });
+        ForEachProgram("a Wayland platform that cannot be opened", [&](QTestData& row) {
+            row << QStringList{QStringLiteral("-platform"), QStringLiteral("wayland")}
+                << Variables{{QStringLiteral("DISPLAY"), QString()},
+                             {QStringLiteral("QT_QPA_PLATFORM"), QString()},
+                             {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lumiqo-test-no-such-socket")}}
+                << 1 << cannotOpen;
+        });
     }
 
     void refusesToStartWithoutAWindow()
     {
+        QFETCH(QString, program);
         QFETCH(QStringList, arguments);
         QFETCH(Variables, variables);
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         QProcess lumiqo;
         lumiqo.setProcessEnvironment(Session(variables));
-        lumiqo.start(Program(), arguments);
+        lumiqo.start(Program(program), arguments);
         // A window would keep it running: it ends of itself, and not by a crash.
         QVERIFY(lumiqo.waitForFinished(30000));
         QCOMPARE(lumiqo.exitStatus(), QProcess::NormalExit);
@@ -159,13 +181,15 @@ private slots:
     // and says nothing, whether Qt's Wayland plugin is installed or not.
     void opensOnXInAWaylandSession_data()
     {
+        QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("desktop");
-        QTest::newRow("GNOME") << QStringLiteral("GNOME");
-        QTest::newRow("KDE") << QStringLiteral("KDE");
+        ForEachProgram("GNOME", [](QTestData& row) { row << QStringLiteral("GNOME"); });
+        ForEachProgram("KDE", [](QTestData& row) { row << QStringLiteral("KDE"); });
     }
 
     void opensOnXInAWaylandSession()
     {
+        QFETCH(QString, program);
         QFETCH(QString, desktop);
         // A session has its runtime folder; without one Qt would say so.
         QTemporaryDir runtime;
@@ -178,7 +202,7 @@ private slots:
                      {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
                      {QStringLiteral("XDG_CURRENT_DESKTOP"), desktop},
                      {QStringLiteral("XDG_SESSION_DESKTOP"), desktop.toLower()}}));
-        lumiqo.start(Program());
+        lumiqo.start(Program(program));
         QVERIFY(lumiqo.waitForStarted());
         QProcess search;
         search.start(QStringLiteral("xdotool"),
@@ -198,13 +222,15 @@ private slots:
     // window is up): a signal still ends the program, at once.
     void aSignalEndsAStartUpThatHangs_data()
     {
+        QTest::addColumn<QString>("program");
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        ForEachProgram("SIGTERM", [](QTestData& row) { row << int(SIGTERM); });
+        ForEachProgram("SIGINT", [](QTestData& row) { row << int(SIGINT); });
     }
 
     void aSignalEndsAStartUpThatHangs()
     {
+        QFETCH(QString, program);
         QFETCH(int, signal);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -220,7 +246,7 @@ private slots:
         lumiqo.setProcessEnvironment(
             Session({{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + path},
                      {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1")}}));
-        lumiqo.start(Program());
+        lumiqo.start(Program(program));
         QVERIFY(lumiqo.waitForStarted());
         // Signalled once it has come to the bus, which then keeps it waiting.
         int connection = -1;
