@@ -55,6 +55,7 @@ std::optional<ProxyCredentials> AskProxyCredentials(const QString& proxyName)
         dialog.move(over->frameGeometry().center() - dialog.rect().center());
     }
     const ModalScope modal;
+    // A loop of its own, which the caller's signal needs (see the header).
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return ProxyCredentials{user->text(), password->text()};
