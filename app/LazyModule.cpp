@@ -19,9 +19,8 @@ std::vector<LazyModule*>& LoadingInBackground()
 
 }  // namespace
 
-LazyModule::LazyModule(QString name, const char* entry, std::function<void()> beforeLoad,
-                       std::function<void()> afterLoad)
-    : name_(std::move(name)), entry_(entry), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad))
+LazyModule::LazyModule(QString name, std::function<void()> beforeLoad, std::function<void()> afterLoad)
+    : name_(std::move(name)), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad))
 {
 }
 
@@ -76,18 +75,28 @@ void LazyModule::Finish()
         afterLoad_();
 }
 
-QFunctionPointer LazyModule::Resolve()
+QFunctionPointer LazyModule::Resolve(const char* symbol)
 {
     if (stage_ == Stage::Idle) {
         stage_ = Stage::Loading;
         Load();
     }
     Finish();
-    QFunctionPointer entry = loaded_ ? library_.resolve(entry_) : nullptr;
+    QFunctionPointer entry = loaded_ ? library_.resolve(symbol) : nullptr;
     if (!entry)
         RaiseFailure(kErrorLoadingModule,
                      QStringLiteral("加载 DLL 时出错：") + (loaded_ ? library_.errorString() : error_));
     return entry;
+}
+
+void LazyModule::RefuseVersion(int built, int wanted) const
+{
+    // An older or newer module left beside the program (a partial upgrade):
+    // none of its interface is called.
+    RaiseFailure(kErrorLoadingModule, QStringLiteral("加载 DLL 时出错：%1 的接口版本为 %2，本程序需要版本 %3")
+                                          .arg(library_.fileName())
+                                          .arg(built)
+                                          .arg(wanted));
 }
 
 }  // namespace lumiqo

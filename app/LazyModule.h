@@ -5,8 +5,9 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/ModuleEntry.h"
+
 #include <functional>
-#include <type_traits>
 
 class QThread;
 
@@ -15,15 +16,14 @@ namespace lumiqo {
 // One of Lumiqo's modules that is loaded only when first needed, so that
 // start-up never pays for what it holds: installed, from Lumiqo's private
 // library folder; in the build tree, from beside the executable. A module
-// exports one entry point, declared in its interface's header, that returns
-// that interface.
+// exports one entry point, declared in its interface's header with
+// LUMIQO_MODULE_ENTRY (app/ModuleEntry.h), that returns that interface.
 class LazyModule {
 public:
     // beforeLoad runs just before the module is loaded, on whichever thread
     // loads it; afterLoad runs on the main thread once loading has ended,
     // whether the module is in or not.
-    LazyModule(QString name, const char* entry, std::function<void()> beforeLoad = {},
-               std::function<void()> afterLoad = {});
+    explicit LazyModule(QString name, std::function<void()> beforeLoad = {}, std::function<void()> afterLoad = {});
 
     // Starts loading on a worker thread, because the module will soon be
     // needed. Returns at once; does nothing once loading has begun.
@@ -37,16 +37,22 @@ public:
     bool HasFailed() const { return stage_ == Stage::Ready && !loaded_; }
 
     // The module's interface, as its entry point returns it, loading the
-    // module first if need be (or waiting for the worker). `Entry` is the
-    // type of the entry point's own declaration, decltype(&lumiqo_...). A
-    // module that cannot be loaded, or lacks its entry point, is a failure
-    // that ends the application.
-    template <class Entry>
-    std::invoke_result_t<Entry> Interface()
+    // module first if need be (or waiting for the worker). A module that
+    // cannot be loaded, lacks the entry point, or was built for another
+    // version of the interface is a failure that ends the application.
+    template <class Interface>
+    Interface* Get()
     {
-        if (!interface_)
-            interface_ = reinterpret_cast<Entry>(Resolve())();
-        return static_cast<std::invoke_result_t<Entry>>(interface_);
+        using Entry = ModuleEntry<Interface>;
+        if (!interface_) {
+            int built = 0;
+            Interface* offered =
+                reinterpret_cast<typename Entry::Function>(Resolve(Entry::kSymbol))(Entry::kVersion, &built);
+            if (!offered)
+                RefuseVersion(built, Entry::kVersion);
+            interface_ = offered;
+        }
+        return static_cast<Interface*>(interface_);
     }
 
 private:
@@ -55,10 +61,10 @@ private:
     void Load();
     void WaitForWorker();
     void Finish();
-    QFunctionPointer Resolve();
+    QFunctionPointer Resolve(const char* symbol);
+    [[noreturn]] void RefuseVersion(int built, int wanted) const;
 
     QString name_;
-    const char* entry_;
     void* interface_ = nullptr;
     std::function<void()> beforeLoad_;
     std::function<void()> afterLoad_;

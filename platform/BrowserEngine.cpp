@@ -17,7 +17,7 @@ BrowserModule* Module();
 
 LazyModule& Loader()
 {
-    static LazyModule module(QStringLiteral("lumiqo_browser"), "lumiqo_BrowserModule", EnsureShareContext, [] {
+    static LazyModule module(QStringLiteral("lumiqo_browser"), EnsureShareContext, [] {
         // On the main thread, once loading has ended.
         if (Loader().IsLoaded()) {
             qCDebug(lcReadiness) << "browser module loaded";
@@ -31,7 +31,7 @@ LazyModule& Loader()
 }
 
 // Loads the module first if need be.
-BrowserModule* Module() { return Loader().Interface<decltype(&lumiqo_BrowserModule)>(); }
+BrowserModule* Module() { return Loader().Get<BrowserModule>(); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ModuleEntry.h"
 #include "platform/BrowserEngine.h"
 
 class QWidget;
@@ -29,5 +30,6 @@ protected:
 }  // namespace lumiqo
 
 // Declared once for both sides: the module's definition and the loader's
-// pointer type cannot drift apart.
-extern "C" Q_DECL_EXPORT lumiqo::BrowserModule* lumiqo_BrowserModule();
+// pointer type cannot drift apart, and a module built for another version
+// of the interface is refused.
+LUMIQO_MODULE_ENTRY(BrowserModule, 1)

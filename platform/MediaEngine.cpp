@@ -10,7 +10,7 @@ MediaModule* Module();
 
 LazyModule& Loader()
 {
-    static LazyModule module(QStringLiteral("lumiqo_media"), "lumiqo_MediaModule", {}, [] {
+    static LazyModule module(QStringLiteral("lumiqo_media"), {}, [] {
         // On the main thread, once loading has ended; a module that failed
         // is reported when it is asked for.
         if (Loader().IsLoaded())
@@ -19,7 +19,7 @@ LazyModule& Loader()
     return module;
 }
 
-MediaModule* Module() { return Loader().Interface<decltype(&lumiqo_MediaModule)>(); }
+MediaModule* Module() { return Loader().Get<MediaModule>(); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include "app/ModuleEntry.h"
 
 class QObject;
 
@@ -25,4 +25,4 @@ protected:
 }  // namespace lumiqo
 
 // Declared once for both sides (see platform/BrowserModule.h).
-extern "C" Q_DECL_EXPORT lumiqo::MediaModule* lumiqo_MediaModule();
+LUMIQO_MODULE_ENTRY(MediaModule, 1)

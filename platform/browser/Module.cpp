@@ -34,8 +34,10 @@ public:
 }  // namespace
 }  // namespace lumiqo
 
-lumiqo::BrowserModule* lumiqo_BrowserModule()
+lumiqo::BrowserModule* lumiqo_BrowserModule(int wanted, int* built)
 {
-    static lumiqo::WebEngineModule module;
-    return &module;
+    return lumiqo::ModuleEntry<lumiqo::BrowserModule>::Offer(wanted, built, [] {
+        static lumiqo::WebEngineModule module;
+        return &module;
+    });
 }

@@ -16,8 +16,10 @@ public:
 }  // namespace
 }  // namespace lumiqo
 
-lumiqo::MediaModule* lumiqo_MediaModule()
+lumiqo::MediaModule* lumiqo_MediaModule(int wanted, int* built)
 {
-    static lumiqo::GstMediaModule module;
-    return &module;
+    return lumiqo::ModuleEntry<lumiqo::MediaModule>::Offer(wanted, built, [] {
+        static lumiqo::GstMediaModule module;
+        return &module;
+    });
 }

@@ -256,6 +256,40 @@ private slots:
         QVERIFY2(!said.contains(QStringLiteral("handler went on")), qPrintable(said));
     }
 
+    // A module is used only when it was built for the program's version of
+    // its interface; else, as when it is missing, the failure says why.
+    void moduleIsUsedOnlyAtItsInterfacesVersion_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("same version") << QStringLiteral("lumiqo_probe_module") << 0 << QStringLiteral("answer=42\n");
+        QTest::newRow("another version") << QStringLiteral("lumiqo_probe_module_v2") << kFailureExitCode
+                                         << QStringLiteral("text=运行时错误 '48':\n\n加载 DLL 时出错：");
+        QTest::newRow("missing") << QStringLiteral("lumiqo_no_such_module") << kFailureExitCode
+                                 << QStringLiteral("text=运行时错误 '48':\n\n加载 DLL 时出错：");
+    }
+
+    void moduleIsUsedOnlyAtItsInterfacesVersion()
+    {
+        QFETCH(QString, module);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(QCoreApplication::applicationDirPath() + QStringLiteral("/failure_probe"),
+                    {QStringLiteral("module"), module});
+        QVERIFY(probe.waitForFinished(60000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), exitCode);
+        const QString said = QString::fromLocal8Bit(probe.readAllStandardOutput());
+        QVERIFY2(said.contains(says), qPrintable(said));
+        if (exitCode != 0)
+            QVERIFY2(!said.contains(QStringLiteral("answer=")), qPrintable(said));
+        if (module.endsWith(QLatin1String("_v2")))
+            QVERIFY2(said.contains(QStringLiteral("的接口版本为 2，本程序需要版本 1")), qPrintable(said));
+    }
+
     // A window unloaded under a modal loop is torn down once the loops have
     // ended; asked again after the end of a second loop, a window kept for
     // its next load stays kept.
