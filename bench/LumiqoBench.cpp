@@ -20,9 +20,9 @@
 // Asserts nothing.
 #include "app/Application.h"
 #include "bench/Cycles.h"
-#include "bench/Median.h"
 #include "bench/ProcessMemory.h"
 #include "core/MusicService.h"
+#include "tools/outside/Median.h"
 #include "tools/road/Road.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
@@ -42,7 +42,7 @@
 
 using namespace lumiqo;
 
-using bench::Median;
+using outside::Median;
 
 namespace {
 

@@ -3,9 +3,9 @@
 // fields opened and never closed, one huge path, many fields. Prints the
 // slowest input's median time beside the time of decoding the same bytes as
 // UTF-8 alone, the least any reading must do. Asserts nothing.
-#include "bench/Median.h"
 #include "core/MusicService.h"
 #include "platform/browser/ReplyBrowser.h"
+#include "tools/outside/Median.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@
 
 using namespace lumiqo;
 
-using bench::Median;
+using outside::Median;
 
 namespace {
 

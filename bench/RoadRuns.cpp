@@ -2,7 +2,7 @@
 // and one resolution (the press of "选择完毕" until the link is in the main
 // window) per run. Prints figures only.
 #include "bench/Cycles.h"
-#include "bench/Median.h"
+#include "tools/outside/Median.h"
 #include "tools/road/Road.h"
 
 #include <QElapsedTimer>
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace lumiqo::bench {
+
+using outside::Median;
 
 int PrintRuns(Road& road, int runs)
 {

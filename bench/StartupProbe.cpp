@@ -4,7 +4,7 @@
 //   lumiqo-startup-probe IDLE_SECONDS COMMAND [ARGS...]
 // Prints "mapped_ms N" and "idle_pss_mib N". Plain xcb: the probe itself must
 // not pay for, or share, anything of the toolkit it measures.
-#include "bench/XClient.h"
+#include "tools/outside/XClient.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 
 namespace {
 
-using lumiqo::bench::NowMs;
+using lumiqo::outside::NowMs;
 
 double PssKiB(pid_t pid)
 {
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const double idleSeconds = std::atof(argv[1]);
-    lumiqo::bench::XClient x;
+    lumiqo::outside::XClient x;
     if (!x.Ok()) {
         std::fprintf(stderr, "no X display\n");
         return 1;
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     std::free(xcb_get_input_focus_reply(x.Connection(), xcb_get_input_focus(x.Connection()), nullptr));
 
     const double start = NowMs();
-    const pid_t pid = lumiqo::bench::Spawn(argv + 2);
+    const pid_t pid = lumiqo::outside::Spawn(argv + 2);
     if (pid == 0) {
         std::perror("spawn");
         return 1;
@@ -95,6 +95,6 @@ int main(int argc, char** argv)
         usleep(useconds_t(idleSeconds * 1e6));
         std::printf("mapped_ms %.1f\nidle_pss_mib %.1f\n", mapped, TreePssMiB(pid));
     }
-    lumiqo::bench::Stop(pid);
+    lumiqo::outside::Stop(pid);
     return mapped >= 0 ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "bench/XClient.h"
+#include "tools/outside/XClient.h"
 
 #include <xcb/xtest.h>
 
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace lumiqo::bench {
+namespace lumiqo::outside {
 
 double NowMs()
 {
@@ -129,4 +129,4 @@ void Stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-}  // namespace lumiqo::bench
+}  // namespace lumiqo::outside

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace lumiqo::bench {
+namespace lumiqo::outside {
 
 // The median of the figures (the upper middle one of an even count); 0 when
 // there are none.
@@ -15,4 +15,4 @@ inline double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-}  // namespace lumiqo::bench
+}  // namespace lumiqo::outside

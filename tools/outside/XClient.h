@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace lumiqo::bench {
+namespace lumiqo::outside {
 
 // Milliseconds on the monotonic clock.
 double NowMs();
@@ -51,4 +51,4 @@ pid_t Spawn(char* const argv[]);
 // Asks a program to end, then makes sure it has.
 void Stop(pid_t pid);
 
-}  // namespace lumiqo::bench
+}  // namespace lumiqo::outside

@@ -28,8 +28,8 @@
 //     its button, each until its title says the page has loaded again.
 //     Prints cold_load_ms and warm_load_ms (median).
 // Asserts nothing.
-#include "bench/Median.h"
-#include "bench/XClient.h"
+#include "tools/outside/Median.h"
+#include "tools/outside/XClient.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,9 +46,9 @@
 
 namespace {
 
-using lumiqo::bench::Median;
-using lumiqo::bench::NowMs;
-using lumiqo::bench::XClient;
+using lumiqo::outside::Median;
+using lumiqo::outside::NowMs;
+using lumiqo::outside::XClient;
 
 constexpr double kTimeoutMs = 30000;
 // Where the layouts put the buttons the user clicks, on the screen: the main
@@ -455,7 +455,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double started = NowMs();
-    const pid_t pid = lumiqo::bench::Spawn(argv + 3);
+    const pid_t pid = lumiqo::outside::Spawn(argv + 3);
     if (pid == 0) {
         std::perror("spawn");
         return 1;
@@ -465,6 +465,6 @@ int main(int argc, char** argv)
                      : mode == "close-after-link"     ? CloseAfterLink(x, pid, std::atof(argv[2]))
                      : mode.rfind("pending-", 0) == 0 ? Pending(x, pid, mode)
                                                       : Road(x, pid, count, mode == "hurried");
-    lumiqo::bench::Stop(pid);
+    lumiqo::outside::Stop(pid);
     return code;
 }
