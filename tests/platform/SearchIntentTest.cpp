@@ -5,6 +5,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -28,6 +29,34 @@ private:
     int starts_ = 0;
     int builds_ = 0;
     bool canBuild_ = false;
+    QElapsedTimer clock_;
+    QList<qint64> typed_;       // when the test typed, on clock_
+    QList<qint64> startTimes_;  // when the heavy step ran, on clock_
+
+    // Types as the user does, and notes when.
+    void Type(const QString& preedit, const QString& commit = {})
+    {
+        typed_ << clock_.elapsed();
+        Compose(preedit, commit);
+    }
+
+    // The heavy step ran, and each time only once the user had left off
+    // typing for the quiet time (less the 5% a coarse timer may fire early).
+    // A loaded machine may stretch the waits between keys into pauses, and
+    // then a start may come between them; it never comes sooner.
+    void VerifyStartsCameAfterPauses()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!startTimes_.isEmpty(), 5000);
+        for (const qint64 start : startTimes_) {
+            qint64 lastTyped = -1;
+            for (const qint64 typed : typed_) {
+                if (typed <= start)
+                    lastTyped = typed;
+            }
+            QVERIFY2(start - lastTyped >= SearchIntent::kQuietMs * 95 / 100,
+                     qPrintable(QStringLiteral("started %1 ms after typing").arg(start - lastTyped)));
+        }
+    }
 
     void Compose(const QString& preedit, const QString& commit = {})
     {
@@ -51,9 +80,16 @@ private slots:
         QWidget::setTabOrder(elsewhere_, box_);
         loads_ = starts_ = builds_ = 0;
         canBuild_ = false;
-        intent_ = new SearchIntent(
-            box_, button_,
-            {[this] { ++loads_; }, [this] { ++starts_; }, [this] { return canBuild_; }, [this] { ++builds_; }});
+        typed_.clear();
+        startTimes_.clear();
+        clock_.start();
+        intent_ = new SearchIntent(box_, button_,
+                                   {[this] { ++loads_; },
+                                    [this] {
+                                        ++starts_;
+                                        startTimes_ << clock_.elapsed();
+                                    },
+                                    [this] { return canBuild_; }, [this] { ++builds_; }});
         elsewhere_->setFocus();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -105,11 +141,10 @@ private slots:
         QElapsedTimer typing;
         typing.start();
         while (typing.elapsed() < 3 * SearchIntent::kQuietMs) {
-            Compose(QStringLiteral("qingtian").left(int(typing.elapsed() / 100) % 8 + 1));
+            Type(QStringLiteral("qingtian").left(int(typing.elapsed() / 100) % 8 + 1));
             QTest::qWait(100);
-            QCOMPARE(starts_, 0);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(starts_, 1, 5000);
+        VerifyStartsCameAfterPauses();
     }
 
     // A commit ends a word, and the next may follow at once: the heavy step
@@ -121,11 +156,10 @@ private slots:
                                                        {QStringLiteral("zhou"), {}},
                                                        {{}, QStringLiteral("周杰伦")}};
         for (const auto& [preedit, commit] : steps) {
-            Compose(preedit, commit);
+            Type(preedit, commit);
             QTest::qWait(100);
-            QCOMPARE(starts_, 0);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(starts_, 1, 5000);
+        VerifyStartsCameAfterPauses();
     }
 
     // An input method's events that carry no text, as the focus arrives.
@@ -135,13 +169,21 @@ private slots:
         QCOMPARE(loads_, 0);
     }
 
-    void focusAtWindowStartIsNoSign()
+    // Focus the user did not move: the window's own as it starts or comes
+    // back, a closed popup's, the program's.
+    void focusNotMovedByTheUserIsNoSign_data()
     {
-        window_->hide();
-        box_->setFocus();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        QTest::qWait(100);
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::newRow("window activated") << Qt::ActiveWindowFocusReason;
+        QTest::newRow("popup closed") << Qt::PopupFocusReason;
+        QTest::newRow("given by the program") << Qt::OtherFocusReason;
+    }
+
+    void focusNotMovedByTheUserIsNoSign()
+    {
+        QFETCH(Qt::FocusReason, reason);
+        QFocusEvent focus(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(box_, &focus);
         QCOMPARE(loads_, 0);
     }
 
