@@ -4,6 +4,7 @@
 #include "platform/browser/ProxyRoutes.h"
 #include "platform/browser/ServicePage.h"
 
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <QLoggingCategory>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -15,10 +16,15 @@ namespace {
 
 // Chinese first, as a browser set up for Simplified Chinese asks.
 constexpr char kAcceptLanguage[] = "zh-CN,zh;q=0.9";
-// What the engine sends for a page it navigates to.
-constexpr char kAccept[] =
+// What the engine sends for a page it navigates to: Chromium before 108
+// (Qt 6.4's engine) weighs signed exchanges at 0.9, later ones (Qt 6.5 on,
+// Debian 13's 6.8 among them) at 0.7.
+constexpr char kAcceptBefore108[] =
     "text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,image/apng,*/*;q=0.8,"
     "application/signed-exchange;v=b3;q=0.9";
+constexpr char kAcceptFrom108[] =
+    "text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,image/apng,*/*;q=0.8,"
+    "application/signed-exchange;v=b3;q=0.7";
 
 // A ring round whatever has the keyboard focus in a page, whatever the page
 // itself styles: dark blue between two white rims, so that it stands out on
@@ -101,6 +107,11 @@ QByteArray EngineUserAgent() { return EngineProfile()->httpUserAgent().toUtf8();
 
 QByteArray EngineAcceptLanguage() { return kAcceptLanguage; }
 
-QByteArray EngineAccept() { return kAccept; }
+QByteArray EngineAccept()
+{
+    // "102.0.5005.177": the major version before the first dot.
+    const int chromium = QByteArray(qWebEngineChromiumVersion()).split('.').constFirst().toInt();
+    return chromium >= 108 ? kAcceptFrom108 : kAcceptBefore108;
+}
 
 }  // namespace lumiqo
