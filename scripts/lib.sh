@@ -26,7 +26,7 @@ declare -A lumiqo_packages=(
     weston xwayland wl-clipboard xclip
     gstreamer1.0-tools pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils"
   [package]="dpkg-dev lintian desktop-file-utils appstream xdotool"
-  [fuzz]="cmake ninja-build clang libclang-rt-14-dev"
+  [fuzz]="cmake ninja-build clang libclang-rt-dev"
   [format]="clang-format"
   [pictures]="qrencode"
 )

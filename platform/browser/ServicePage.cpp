@@ -20,6 +20,9 @@
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 #include <QWindow>
 
 #include <csignal>
@@ -127,10 +130,16 @@ ServicePage::ServicePage(QObject* parent) : QWebEnginePage(EngineProfile(), pare
     connect(&hangWatch_, &QTimer::timeout, this, &ServicePage::WatchForHang);
 
     // A page that asks for something the user cannot grant here gets "no"
-    // at once, so it never waits for an answer.
+    // at once, so it never waits for an answer. From Qt 6.8 every kind of
+    // permission comes through one signal, the older one's among them.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(this, &QWebEnginePage::permissionRequested, this,
+            [](QWebEnginePermission permission) { permission.deny(); });
+#else
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
         setFeaturePermission(origin, feature, PermissionDeniedByUser);
     });
+#endif
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
