@@ -49,6 +49,32 @@ void ForEachProgram(const char* row, AddColumns addColumns)
         addColumns(QTest::addRow("%s: %s", program, row) << QString::fromLatin1(program));
 }
 
+// A session bus of the test's own, as every desktop session has one (Qt's
+// GNOME theme says so on stderr when there is none).
+class SessionBus {
+public:
+    SessionBus()
+    {
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (daemon_.waitForStarted() && daemon_.waitForReadyRead(10000))
+            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    }
+    ~SessionBus()
+    {
+        daemon_.terminate();
+        daemon_.waitForFinished();
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+
+    QString Address() const { return address_; }
+
+private:
+    QProcess daemon_;
+    QString address_;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(PlatformChoice)
@@ -191,12 +217,16 @@ private slots:
     {
         QFETCH(QString, program);
         QFETCH(QString, desktop);
-        // A session has its runtime folder; without one Qt would say so.
+        // A session has its runtime folder and its bus; without them Qt
+        // would say so.
         QTemporaryDir runtime;
         QVERIFY(runtime.isValid());
+        const SessionBus bus;
+        QVERIFY(!bus.Address().isEmpty());
         QProcess lumiqo;
         lumiqo.setProcessEnvironment(
             Session({{QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()},
+                     {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address()},
                      {QStringLiteral("QT_QPA_PLATFORM"), QString()},
                      {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lumiqo-test-no-such-socket")},
                      {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
