@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/DisplaySelection.h"
 #include "app/Failure.h"
 #include "app/Locale.h"
 
@@ -57,6 +58,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
                                  "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
                                  " background-color: palette(window); }\n") +
                   UserStyleSheet(styleSheet()));
+    display_selection::WatchFromStart();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

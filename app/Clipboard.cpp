@@ -25,11 +25,13 @@ public:
 
     void SetText(const QString& text) override
     {
-        display_selection::BeginCopy();
+        ownType_ = display_selection::BeginCopy();
         auto* data = new QMimeData;
         const QByteArray utf8 = text.toUtf8();
         for (const QString& type : TextTypes())
             data->setData(type, utf8);
+        if (!ownType_.isEmpty())
+            data->setData(ownType_, QByteArray());
         QGuiApplication::clipboard()->setMimeData(data);
     }
 
@@ -37,10 +39,16 @@ public:
     // server offers it to other programs.
     QString GetText() override
     {
-        if (!display_selection::OffersOurCopy(TextTypes()))
+        QStringList types = TextTypes();
+        if (!ownType_.isEmpty())
+            types << ownType_;
+        if (!display_selection::OffersOurCopy(types))
             return QString();
         return QGuiApplication::clipboard()->text();
     }
+
+private:
+    QString ownType_;
 };
 
 Clipboard*& Replacement()

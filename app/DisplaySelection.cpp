@@ -159,12 +159,20 @@ WaylandWatch* Watch()
 
 }  // namespace
 
-void BeginCopy()
+void WatchFromStart()
+{
+    if (OnWayland())
+        Watch();
+}
+
+QString BeginCopy()
 {
     if (!OnWayland())
-        return;
+        return QString();
     if (WaylandWatch* watch = Watch())
         watch->BeginCopy();
+    static unsigned copies = 0;
+    return QStringLiteral("application/x-lumiqo-copy-%1-%2").arg(QCoreApplication::applicationPid()).arg(++copies);
 }
 
 bool OffersOurCopy(const QStringList& types)

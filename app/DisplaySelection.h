@@ -18,13 +18,26 @@ namespace lumiqo {
 // own event loop. Elsewhere (offscreen, minimal) there is no one else to ask.
 namespace display_selection {
 
+// On Wayland, makes the second data device now, before any window of the
+// program has had the keyboard focus (one round trip to the compositor).
+// The protocol promises a device the selection as its client gets the focus
+// and while it holds it; mutter keeps that promise only to the devices the
+// client had when the focus came, so a device made later, while a window
+// has the focus, would hear of no copy until the focus moved.
+void WatchFromStart();
+
 // Marks the start of a copy: whatever the server offered before no longer
-// counts.
-void BeginCopy();
+// counts. On Wayland, returns a type name of this copy's own, to be offered
+// beside the text: another program's selection may offer the same text
+// types, and a compositor that refused our copy (a stale input serial) keeps
+// that one, so only this name tells the offer is ours. Empty elsewhere (X
+// names the owner).
+QString BeginCopy();
 
 // True when, since BeginCopy, the server offers this process's copy to other
-// programs under every one of `types` (types are not told apart on X, where
-// Qt answers for every text type it offers).
+// programs under every one of `types`, the copy's own name among them
+// (types are not told apart on X, where Qt answers for every text type it
+// offers).
 bool OffersOurCopy(const QStringList& types);
 
 }  // namespace display_selection

@@ -4,7 +4,10 @@
 // argument (run with /bin/sh -c, the link expected on their stdout), then
 // the clearing box answered no. Each message box met must show its title in
 // full. Prints the longest time no window of Lumiqo's was exposed, then quits.
-//   lumiqo-desktop-road-probe READER...
+//   lumiqo-desktop-road-probe [--copy-refused] READER...
+// --copy-refused: the compositor is expected to refuse the copy (another
+// program holds the clipboard, and the probe's clicks carry no input serial
+// newer than its copy): the box must say so, and no reader may read the link.
 #include "app/Application.h"
 #include "program/Startup.h"
 #include "tools/road/Road.h"
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -189,7 +193,7 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press)
     return seen;
 }
 
-bool Walk(Road& road, const QStringList& readers, GapWatch& gaps)
+bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& gaps)
 {
     Form1* form1 = &*forms::Form1();
     if (!QTest::qWaitForWindowExposed(form1, kTimeoutMs))
@@ -222,21 +226,25 @@ bool Walk(Road& road, const QStringList& readers, GapWatch& gaps)
 
     Say(QStringLiteral("step: copy"));
     const SeenBox copied = Answer(form1->Command3, QMessageBox::Ok);
-    bool allRead = true;
+    int readLink = 0;
     for (const QString& reader : readers) {
         const QString read = Read(reader);
         Say(QStringLiteral("read by \"%1\": %2").arg(reader, read));
-        allRead = allRead && read == link;
+        readLink += read == link ? 1 : 0;
     }
+    // The box tells what other programs get: success when every reader
+    // pastes the link, failure when none does.
+    const bool copyToldRight = copyRefused
+                                   ? copied.text == QStringLiteral("音乐连接复制失败 请重试") && readLink == 0
+                                   : copied.text == QStringLiteral("音乐连接复制成功") && readLink == readers.size();
     // The clearing box asks first; answered no, the link stays.
     Say(QStringLiteral("step: clear"));
     const SeenBox cleared = Answer(form1->Command2, QMessageBox::No);
     const bool linkKept = form1->Text2->text() == link;
     if (!linkKept)
         Say(QStringLiteral("the link went with the clearing box answered no"));
-    return copied.text == QStringLiteral("音乐连接复制成功") && copied.titleFits && copied.dialogHints &&
-           cleared.text == QStringLiteral("慎重选择清空") && cleared.titleFits && cleared.dialogHints && linkKept &&
-           allRead;
+    return copyToldRight && copied.titleFits && copied.dialogHints && cleared.text == QStringLiteral("慎重选择清空") &&
+           cleared.titleFits && cleared.dialogHints && linkKept;
 }
 
 }  // namespace
@@ -245,8 +253,13 @@ int main(int argc, char** argv)
 {
     Application app(argc, argv);
     QStringList readers;
-    for (int i = 1; i < argc; ++i)
-        readers << QString::fromLocal8Bit(argv[i]);
+    bool copyRefused = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--copy-refused") == 0)
+            copyRefused = true;
+        else
+            readers << QString::fromLocal8Bit(argv[i]);
+    }
     Road road;
     if (!road.UseService())
         return 1;
@@ -254,7 +267,7 @@ int main(int argc, char** argv)
     Say(QStringLiteral("platform: ") + QGuiApplication::platformName());
     int code = 0;
     QTimer::singleShot(0, [&] {
-        if (Walk(road, readers, gaps))
+        if (Walk(road, readers, copyRefused, gaps))
             Say(QStringLiteral("walked the whole road"));
         else
             code = 1;
