@@ -19,7 +19,7 @@ declare -A lumiqo_packages=(
   [test]="libgtest-dev python3 x11-utils pulseaudio pulseaudio-utils sox zbar-tools
     pipewire pipewire-bin pipewire-pulse wireplumber
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin xdotool orca libxcb-xtest0-dev
-    weston xwayland wl-clipboard xclip"
+    weston mutter xwayland wl-clipboard xclip"
   # The bench types through a real input method, walks the road on a
   # Wayland compositor too, and listens to "试听" beside a bare playbin.
   [bench]="python3 dbus-daemon dbus-bin xdotool libxcb-xtest0-dev ibus ibus-libpinyin
