@@ -300,6 +300,12 @@ void GstEngine::OnError(GstMessage* message)
     PlayFailure failure = IsSinkMessage(message) ? PlayFailure::NoOutput : FailureOf(error);
     if (error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_MISSING_PLUGIN)
         failure = missingAudioDecoder_ ? PlayFailure::Other : PlayFailure::NotAudio;
+    // The HTTP source over libsoup 3 (which GStreamer takes wherever it is
+    // installed, as on any GNOME desktop) says nothing of its own when the
+    // server hangs up: its loop just stops on the failed read, "Internal
+    // data stream error". Over libsoup 2.4 the same is a read error.
+    if (IsSourceMessage(message) && error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_FAILED)
+        failure = PlayFailure::Unreachable;
     qCDebug(lcMedia) << "error from" << GST_OBJECT_NAME(GST_MESSAGE_SRC(message)) << g_quark_to_string(error->domain)
                      << error->code << error->message << (debug ? debug : "") << "prerolled" << prerolled_;
     g_clear_error(&error);

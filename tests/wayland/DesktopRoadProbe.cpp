@@ -13,6 +13,7 @@
 #include "tools/road/Road.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
+#include "ui/select/Form2.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -125,7 +126,22 @@ struct SeenBox {
     QString text;
     bool titleFits = false;
     bool dialogHints = false;
+    bool active = false;
 };
+
+// Waits for the window to be the active one with the keyboard focus in
+// `focus` (any of its widgets when null); says which step missed it.
+bool ActiveWithFocus(QWidget* window, QWidget* focus, const QString& step)
+{
+    const bool held =
+        QTest::qWaitFor([&] { return window->isActiveWindow() && (!focus || focus->hasFocus()); }, kTimeoutMs);
+    if (!held) {
+        QWidget* has = QApplication::focusWidget();
+        Say(QStringLiteral("%1: %2 not active with the focus where expected (focus on %3)")
+                .arg(step, window->objectName(), has ? has->objectName() : QStringLiteral("nothing")));
+    }
+    return held;
+}
 
 // A dialog's frame: a title and a close button, neither minimise nor
 // maximise asked for (a compositor or window manager that decorates goes by
@@ -175,11 +191,21 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press)
 {
     SeenBox seen;
     QTimer answer;
+    QElapsedTimer shown;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
             return;
+        // The box comes up active, so that Enter answers it; a box that never
+        // does is answered all the same, and told.
+        if (!shown.isValid())
+            shown.start();
+        seen.active = box->isActiveWindow();
+        if (!seen.active && shown.elapsed() < kTimeoutMs)
+            return;
         answer.stop();
+        if (!seen.active)
+            Say(QStringLiteral("box \"%1\" never became active").arg(box->text()));
         seen.text = box->text();
         seen.titleFits = TitleFits(*box);
         seen.dialogHints = DialogHints(*box);
@@ -199,6 +225,8 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
     if (!QTest::qWaitForWindowExposed(form1, kTimeoutMs))
         return false;
     gaps.WatchMainWindow(form1->windowHandle());
+    if (!ActiveWithFocus(form1, form1->Text1, QStringLiteral("start")))
+        return false;
     Say(QStringLiteral("step: list"));
     if (!road.Search(QStringLiteral("qingtian"))) {
         Say(road.Failure());
@@ -214,6 +242,8 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
         Say(QStringLiteral("the main window went before the selection window was on screen"));
         return false;
     }
+    if (!ActiveWithFocus(&*forms::Form2(), nullptr, QStringLiteral("list")))
+        return false;
     Say(QStringLiteral("step: choose"));
     if (!road.Resolve()) {
         Say(road.Failure());
@@ -223,6 +253,8 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
         return false;
     const QString link = form1->Text2->text();
     Say(QStringLiteral("link: ") + link);
+    if (!ActiveWithFocus(form1, form1->Text1, QStringLiteral("back")))
+        return false;
 
     Say(QStringLiteral("step: copy"));
     const SeenBox copied = Answer(form1->Command3, QMessageBox::Ok);
@@ -243,8 +275,9 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
     const bool linkKept = form1->Text2->text() == link;
     if (!linkKept)
         Say(QStringLiteral("the link went with the clearing box answered no"));
-    return copyToldRight && copied.titleFits && copied.dialogHints && cleared.text == QStringLiteral("慎重选择清空") &&
-           cleared.titleFits && cleared.dialogHints && linkKept;
+    return copyToldRight && copied.titleFits && copied.dialogHints && copied.active &&
+           cleared.text == QStringLiteral("慎重选择清空") && cleared.titleFits && cleared.dialogHints &&
+           cleared.active && linkKept;
 }
 
 }  // namespace
