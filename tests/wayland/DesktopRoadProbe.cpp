@@ -130,11 +130,15 @@ struct SeenBox {
 };
 
 // Waits for the window to be the active one with the keyboard focus in
-// `focus` (any of its widgets when null); says which step missed it.
+// `focus`, or on any of its widgets when null; says which step missed it.
 bool ActiveWithFocus(QWidget* window, QWidget* focus, const QString& step)
 {
-    const bool held =
-        QTest::qWaitFor([&] { return window->isActiveWindow() && (!focus || focus->hasFocus()); }, kTimeoutMs);
+    const bool held = QTest::qWaitFor(
+        [&] {
+            QWidget* has = QApplication::focusWidget();
+            return window->isActiveWindow() && (focus ? focus->hasFocus() : has && window->isAncestorOf(has));
+        },
+        kTimeoutMs);
     if (!held) {
         QWidget* has = QApplication::focusWidget();
         Say(QStringLiteral("%1: %2 not active with the focus where expected (focus on %3)")
@@ -253,7 +257,9 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
         return false;
     const QString link = form1->Text2->text();
     Say(QStringLiteral("link: ") + link);
-    if (!ActiveWithFocus(form1, form1->Text1, QStringLiteral("back")))
+    // Back where the user left it: the search was begun with a click on
+    // "确定", which keeps the focus.
+    if (!ActiveWithFocus(form1, form1->Command1, QStringLiteral("back")))
         return false;
 
     Say(QStringLiteral("step: copy"));
