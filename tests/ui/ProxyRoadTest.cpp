@@ -323,8 +323,11 @@ private slots:
         case_.answers.append(Credentials{kUser, changed});
         auto* pane = qobject_cast<ReplyBrowser*>(test::SelectionWindow()->wb2);
         QVERIFY(pane);
-        pane->SetDeadline(1000);
-        answerDelayMs_ = 3000;
+        // Long enough for both exchanges with the proxy on a loaded machine
+        // with a sanitized build (0.7-0.8 s each seen), yet well before the
+        // answer: a deadline that ran during the dialog would fire in it.
+        pane->SetDeadline(4000);
+        answerDelayMs_ = 6500;
         test::MainWindow()->Text2->clear();
         QVERIFY2(road_.PressChoose(), qPrintable(road_.Failure()));
         const QString link =
