@@ -163,7 +163,10 @@ private:
             // The desktop's settings, as GNOME keeps them; here in a key file.
             qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
             qputenv("GSETTINGS_BACKEND", "keyfile");
+            // As a GNOME session names itself: libproxy up to 0.4 reads the
+            // first, 0.5 (Debian 13) the second.
             qputenv("DESKTOP_SESSION", "gnome");
+            qputenv("XDG_CURRENT_DESKTOP", "GNOME");
             const QUrl proxy(address);
             const QList<QStringList> settings = {
                 {"org.gnome.system.proxy", "mode", "manual"},

@@ -8,7 +8,8 @@ import re
 import sys
 from datetime import datetime
 
-LINE = re.compile(r"^\[([0-9-]+ [0-9:.]+)\]\[proto\] client (\S+) rq (\w+)@(\d+)\.(\w+)\((.*)\)$")
+# weston 14 names the client's process after its address: "client 0x... (PID 42)".
+LINE = re.compile(r"^\[([0-9-]+ [0-9:.]+)\]\[proto\] client (\S+)(?: \(PID \d+\))? rq (\w+)@(\d+)\.(\w+)\((.*)\)$")
 
 
 def main(path, app_id):
