@@ -106,9 +106,17 @@ def descendants(accessible, depth=0):
             yield from descendants(child, depth + 1)
 
 
+def role_name(accessible):
+    """The role's name as AT-SPI before 2.50 gave it: later ones (Debian 13)
+    call a push button a "button"."""
+    if accessible.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+        return "push button"
+    return accessible.getRoleName()
+
+
 def find(root, role, name):
     for accessible in descendants(root):
-        if accessible.getRoleName() == role and accessible.name == name:
+        if role_name(accessible) == role and accessible.name == name:
             return accessible
     return None
 
@@ -301,8 +309,8 @@ def check_keys(lumiqo):
         focus_window(MAIN_TITLE)
         keys(key.lower())
         window = lumiqo.wait_window(title)
-        if window.getRoleName() != "dialog":
-            fail(f"the window {title!r} is a {window.getRoleName()}, not a dialog read on opening")
+        if role_name(window) != "dialog":
+            fail(f"the window {title!r} is a {role_name(window)}, not a dialog read on opening")
         # What a sighted user gets by scanning the code, a blind one hears.
         said = "二维码：" + decoded(picture)
         if window.description != said:
@@ -319,8 +327,8 @@ def check_keys(lumiqo):
     focus_window(MAIN_TITLE)
     keys("F1")
     help_window = lumiqo.wait_window("帮助")
-    if help_window.getRoleName() != "dialog":
-        fail(f"the help window is a {help_window.getRoleName()}, not a dialog read on opening")
+    if role_name(help_window) != "dialog":
+        fail(f"the help window is a {role_name(help_window)}, not a dialog read on opening")
     line = wait_for("the tutorial line", lambda: find(help_window, "push button", TUTORIAL_LINE))
     if key_binding(line) != "Alt+J":
         fail(f"the tutorial line names the key {key_binding(line)!r}, not Alt+J")
