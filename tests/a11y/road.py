@@ -350,8 +350,11 @@ def walk_the_road(lumiqo):
     selection = lumiqo.search("qingtian")
     link = wait_for("the song link in the result list", lambda: find(selection, "link", "晴天"))
     # Into the page and onto its first link with the keyboard, as the
-    # screen reader reports it, and along it with Enter.
-    keys("Tab", "Tab")
+    # screen reader reports it, and along it with Enter. The engine of Qt 6.4
+    # (Chromium 102) needs two Tabs for it, that of Qt 6.8 (Chromium 122) one.
+    keys("Tab")
+    if not poll(lambda: has_state(link, pyatspi.STATE_FOCUSED), 2):
+        keys("Tab")
     wait_for("the link to have the focus", lambda: has_state(link, pyatspi.STATE_FOCUSED))
     lumiqo.announcements.clear()
     keys("Return")

@@ -200,6 +200,22 @@ void Idle(Watcher& watcher, double ms)
     watcher.Until([] { return false; }, ms);
 }
 
+// From the selection window's buttons into the page and on to the first
+// song, then Enter, as a user does until the song opens: with the engine of
+// Qt 6.4 (Chromium 102) the song is two Tabs away, and Enter after the first
+// opens nothing; with that of Qt 6.8 (Chromium 122) it is the first Tab.
+bool OpenFirstSong(Watcher& watcher)
+{
+    const int before = watcher.titleChanges_;
+    for (int tabs = 0; tabs < 2 && watcher.titleChanges_ == before; ++tabs) {
+        Keys("key", "Tab");
+        Idle(watcher, 300);
+        Keys("key", "Return");
+        watcher.Until([&] { return watcher.titleChanges_ > before; }, 1000);
+    }
+    return watcher.Until([&] { return watcher.titleChanges_ > before + 1 && watcher.lastTitle_ == kListShown; });
+}
+
 bool MainWindowAppears(Watcher& watcher)
 {
     if (watcher.Until([&] { return watcher.main_ != 0; }))
@@ -240,13 +256,7 @@ int Road(XClient& x, pid_t pid, int searches, bool hurried)
             laterSearches.push_back(shown);
         mostMaps = std::max(mostMaps, watcher.otherMaps_);
 
-        // The first song: Tab into the page, Tab to the song, Enter.
-        const int before = watcher.titleChanges_;
-        for (const char* key : {"Tab", "Tab", "Return"}) {
-            Keys("key", key);
-            Idle(watcher, 300);
-        }
-        if (!watcher.Until([&] { return watcher.titleChanges_ > before + 1 && watcher.lastTitle_ == kListShown; })) {
+        if (!OpenFirstSong(watcher)) {
             std::fprintf(stderr, "search %d: the song page did not open\n", search);
             return 1;
         }
@@ -378,12 +388,7 @@ int CloseAfterLink(XClient& x, pid_t pid, double afterMs)
         std::fprintf(stderr, "the list was not shown\n");
         return 1;
     }
-    const int before = watcher.titleChanges_;
-    for (const char* key : {"Tab", "Tab", "Return"}) {
-        Keys("key", key);
-        Idle(watcher, 300);
-    }
-    if (!watcher.Until([&] { return watcher.titleChanges_ > before + 1 && watcher.lastTitle_ == kListShown; })) {
+    if (!OpenFirstSong(watcher)) {
         std::fprintf(stderr, "the song page did not open\n");
         return 1;
     }
