@@ -92,9 +92,11 @@ bool ShowsBeforeHiding()
     if (platform != QLatin1String("xcb"))
         return false;
     const QList<QScreen*> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [](const QScreen* screen) { return screen->name().startsWith(QLatin1String("XWAYLAND")); }) ||
-           XServerIsXwayland();
+    // The server does not change in a run: asked once, at the first search.
+    static const bool xwayland = XServerIsXwayland();
+    return xwayland || std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+               return screen->name().startsWith(QLatin1String("XWAYLAND"));
+           });
 }
 
 void HideOnceShown(FormClass outgoing, FormClass incoming)
