@@ -38,6 +38,15 @@ QVariant Evaluate(WebBrowser* browser, const QString& script)
 bool ClickElement(WebBrowser* browser, const QString& elementId)
 {
     QWebEngineView* view = static_cast<WebEngineBrowser*>(browser)->View();
+    // The engine drops input to a document until its first contentful paint,
+    // when a user would see nothing there to click yet: on a busy machine the
+    // load completes well before it.
+    const auto painted = [browser] {
+        return Evaluate(browser, QStringLiteral("performance.getEntriesByName('first-contentful-paint').length"))
+                   .toInt() > 0;
+    };
+    if (!QTest::qWaitFor(painted, kLoadTimeout))
+        return false;
     // The id is one of the stand-in's fixed element ids.
     const QVariant rect =
         Evaluate(browser, QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
