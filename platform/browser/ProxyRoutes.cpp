@@ -42,6 +42,15 @@ void AnswerEngineProxy(const QUrl& requestUrl, QAuthenticator* authenticator, co
     ProxyDecision::Instance().Answer(NetworkStack::Engine, name, authenticator, requestUrl);
 }
 
+bool EngineRoutesAlike(const QUrl& address)
+{
+    const QNetworkProxy engine = QNetworkProxy::applicationProxy();
+    const QNetworkProxy reply = ProxyDecision::Instance().ProxyFor(address);
+    if (engine.type() == QNetworkProxy::NoProxy || reply.type() == QNetworkProxy::NoProxy)
+        return engine.type() == reply.type();
+    return engine.type() == reply.type() && engine.hostName() == reply.hostName() && engine.port() == reply.port();
+}
+
 void RouteThroughProxy(QNetworkAccessManager* network)
 {
     network->setProxyFactory(new DecisionFactory);

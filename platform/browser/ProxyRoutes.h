@@ -16,6 +16,10 @@ void GiveEngineTheProxy();
 // Answers a proxy's request for credentials made by an engine page.
 void AnswerEngineProxy(const QUrl& requestUrl, QAuthenticator* authenticator, const QString& proxyHost);
 
+// Whether the engine's pages reach this address through the proxy (or none)
+// that RouteThroughProxy would send a request for it through.
+bool EngineRoutesAlike(const QUrl& address);
+
 // Sends the manager's requests where the run's proxy decision says, and
 // answers its proxy's requests for credentials.
 void RouteThroughProxy(QNetworkAccessManager* network);

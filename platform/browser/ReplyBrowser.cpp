@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
@@ -13,6 +15,10 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTimer>
+#include <QVariantMap>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 
 #include <utility>
 
@@ -34,6 +40,49 @@ bool LostInDecoding(const QString& text, const QByteArray& bytes, const char* en
     // A U+FFFD the reply really holds encodes back to the same bytes.
     return text.contains(QChar::ReplacementCharacter) && QStringEncoder(encoding).encode(text) != bytes;
 }
+
+// The title the engine's request sets on its page when it is done.
+const QString kFetchedTitle = QStringLiteral("lumiqo-reply-fetched");
+
+// Asks for the reply as the reply pane asks, from a page of its origin, and
+// reads it to the same cap; what it read waits in window.lumiqoReply, its
+// body as bytes; then it sets the page's title. Arguments: [address, Accept,
+// Accept-Language, cap, title].
+constexpr char kFetchScript[] = R"(
+(async ([address, accept, acceptLanguage, cap, title]) => {
+  let result = {failed: true};
+  try {
+    const response = await fetch(address, {
+      headers: {'Accept': accept, 'Accept-Language': acceptLanguage},
+      credentials: 'include', cache: 'no-store', referrerPolicy: 'no-referrer'});
+    const reader = response.body.getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done)
+        break;
+      size += value.length;
+      if (size > cap) {
+        reader.cancel();
+        throw new RangeError('too large');
+      }
+      chunks.push(value);
+    }
+    const body = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      body.set(chunk, at);
+      at += chunk.length;
+    }
+    result = {status: response.status, url: response.url,
+              type: response.headers.get('Content-Type') || '', body: body};
+  } catch (e) {
+  }
+  window.lumiqoReply = result;
+  document.title = title;
+})(%1);
+)";
 
 }  // namespace
 
@@ -80,7 +129,7 @@ void ReplyBrowser::Navigate(const QString& address)
 {
     // The same reply asked for again while it is on its way: the user pressed
     // twice. It keeps its request, and its deadline.
-    if (reply_ && QUrl(address) == location_)
+    if (IsPending() && QUrl(address) == location_)
         return;
     // A new navigation replaces the one under way, as in any browser.
     Abort();
@@ -97,6 +146,10 @@ void ReplyBrowser::Navigate(const QString& address)
     request.setHeader(QNetworkRequest::UserAgentHeader, EngineUserAgent());
     request.setRawHeader("Accept", EngineAccept());
     request.setRawHeader("Accept-Language", EngineAcceptLanguage());
+    // A connection a reply ended early on may still hold what followed (a
+    // final reply after an informational one, another protocol after 101):
+    // it is never reused, so no later reply is read from it.
+    request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
     received_.clear();
     tooLarge_ = false;
     reply_ = network_->get(request);
@@ -151,6 +204,11 @@ void ReplyBrowser::Abort()
     deadline_->stop();
     pausedMs_ = -1;
     ShowBusy(false);
+    if (QWebEnginePage* page = engineFetch_) {
+        engineFetch_.clear();
+        page->disconnect(this);
+        page->deleteLater();
+    }
     if (!reply_)
         return;
     QNetworkReply* reply = reply_;
@@ -178,8 +236,6 @@ void ReplyBrowser::OnFinished()
     QNetworkReply* reply = reply_;
     if (!reply)
         return;
-    deadline_->stop();
-    ShowBusy(false);
     reply_.clear();
     reply->deleteLater();
     // An aborted reply is closed: there is nothing more to read.
@@ -187,9 +243,77 @@ void ReplyBrowser::OnFinished()
         received_ += reply->readAll();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt before 6.8 skips only "100 Continue": any other informational
+    // response ends the reply, empty, and the final one is never read. The
+    // engine's network stack skips them as a browser does; it is asked again
+    // there when it would take the same route. 101 is no informational
+    // response but a change of protocol, and refused.
+    if (!tooLarge_ && reply->error() == QNetworkReply::NoError && status > 101 && status < 200 &&
+        EngineRoutesAlike(location_)) {
+        FetchThroughEngine();
+        return;
+    }
+#endif
+    deadline_->stop();
+    ShowBusy(false);
     location_ = reply->url();
     const bool served = !tooLarge_ && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
     Complete(served ? Decode(received_, reply->rawHeader("Content-Type")) : Document{});
+}
+
+void ReplyBrowser::FetchThroughEngine()
+{
+    received_.clear();
+    auto* page = new QWebEnginePage(EngineProfile(), this);
+    engineFetch_ = page;
+    // The blank page asks the service for nothing but the reply.
+    page->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    // As for the reply pane's own requests: the deadline stands still while
+    // the proxy's password dialog is open.
+    connect(page, &QWebEnginePage::proxyAuthenticationRequired, this, &ReplyBrowser::PauseDeadline);
+    connect(page, &QWebEnginePage::proxyAuthenticationRequired, page, &AnswerEngineProxy);
+    connect(page, &QWebEnginePage::proxyAuthenticationRequired, this, &ReplyBrowser::ResumeDeadline);
+    const QJsonArray arguments{location_.toString(QUrl::FullyEncoded), QString::fromLatin1(EngineAccept()),
+                               QString::fromLatin1(EngineAcceptLanguage()), double(kMaxReplyBytes), kFetchedTitle};
+    const QString script = QString::fromLatin1(kFetchScript)
+                               .arg(QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
+    connect(
+        page, &QWebEnginePage::loadFinished, this,
+        [page, script](bool) { page->runJavaScript(script, QWebEngineScript::MainWorld); }, Qt::SingleShotConnection);
+    connect(page, &QWebEnginePage::titleChanged, this, [this, page](const QString& title) {
+        if (title != kFetchedTitle)
+            return;
+        QPointer<ReplyBrowser> self(this);
+        page->runJavaScript(QStringLiteral("window.lumiqoReply"), QWebEngineScript::MainWorld,
+                            [self, page = QPointer<QWebEnginePage>(page)](const QVariant& result) {
+                                if (self && page && self->engineFetch_ == page)
+                                    self->OnEngineFetched(result);
+                            });
+    });
+    // A blank page whose origin is the service's: the request is its own,
+    // with the service's cookies, and nothing of the service's runs in it.
+    page->setHtml(QString(),
+                  location_.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                      .resolved(QUrl(QStringLiteral("/"))));
+}
+
+void ReplyBrowser::OnEngineFetched(const QVariant& result)
+{
+    QWebEnginePage* page = engineFetch_;
+    engineFetch_.clear();
+    page->disconnect(this);
+    page->deleteLater();
+    deadline_->stop();
+    ShowBusy(false);
+    const QVariantMap fetched = result.toMap();
+    const int status = fetched.value(QStringLiteral("status")).toInt();
+    const bool served = !fetched.value(QStringLiteral("failed")).toBool() && status >= 200 && status < 300;
+    if (served)
+        location_ = QUrl(fetched.value(QStringLiteral("url")).toString());
+    Complete(served ? Decode(fetched.value(QStringLiteral("body")).toByteArray(),
+                             fetched.value(QStringLiteral("type")).toString().toLatin1())
+                    : Document{});
 }
 
 void ReplyBrowser::OnDeadline()
@@ -201,7 +325,7 @@ void ReplyBrowser::OnDeadline()
 
 void ReplyBrowser::PauseDeadline()
 {
-    if (!reply_ || !deadline_->isActive())
+    if (!IsPending() || !deadline_->isActive())
         return;
     pausedMs_ = deadline_->remainingTime();
     deadline_->stop();
@@ -211,7 +335,7 @@ void ReplyBrowser::ResumeDeadline()
 {
     const int left = std::exchange(pausedMs_, -1);
     // Given up meanwhile (its window closed), or never paused.
-    if (left >= 0 && reply_)
+    if (left >= 0 && IsPending())
         deadline_->start(left);
 }
 

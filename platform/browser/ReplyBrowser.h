@@ -9,6 +9,8 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
+class QVariant;
+class QWebEnginePage;
 
 namespace lumiqo {
 
@@ -17,7 +19,9 @@ namespace lumiqo {
 // keeps its text exactly as the service served it: no script runs, no markup
 // is repaired, and only a successful reply (2xx) counts as a document. The
 // text is decoded as a browser decodes it. It shows nothing; the pane is only
-// a speck in its window.
+// a speck in its window. Where Qt Network cannot read a reply a browser reads
+// (an informational response first, before Qt 6.8), it asks again through
+// the engine's network stack, to the same cap and deadline.
 class ReplyBrowser : public WebBrowser {
     Q_OBJECT
 
@@ -49,7 +53,7 @@ public:
     static Document Decode(const QByteArray& body, const QByteArray& contentType);
 
     // Whether a reply has been asked for and not yet completed.
-    bool IsPending() const { return !reply_.isNull(); }
+    bool IsPending() const { return !reply_.isNull() || !engineFetch_.isNull(); }
     // For tests, which cannot wait the whole deadline.
     void SetDeadline(int milliseconds) { deadlineMs_ = milliseconds; }
 
@@ -59,6 +63,9 @@ protected:
 private:
     void OnReadyRead();
     void OnFinished();
+    // Asks for the reply again through the engine's network stack.
+    void FetchThroughEngine();
+    void OnEngineFetched(const QVariant& result);
     void OnDeadline();
     void PauseDeadline();
     void ResumeDeadline();
@@ -76,6 +83,9 @@ private:
     int pausedMs_ = -1;
     bool busy_ = false;
     QPointer<QNetworkReply> reply_;
+    // A blank page of the service's origin that asks for the reply when Qt
+    // Network could not read it.
+    QPointer<QWebEnginePage> engineFetch_;
     QByteArray received_;
     bool tooLarge_ = false;
     QUrl location_;

@@ -7,6 +7,7 @@
 #include "tests/support/GuiTest.h"
 #include "tools/standin/StandinService.h"
 
+#include <QElapsedTimer>
 #include <QNetworkCookie>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,6 +55,15 @@ private:
         QVERIFY(complete.wait(30000));
     }
 
+    // Informational responses before the reply change nothing of how it is
+    // asked for and read.
+    static void InformationalRows()
+    {
+        QTest::addColumn<QList<QByteArray>>("informational");
+        QTest::newRow("none") << QList<QByteArray>();
+        QTest::newRow("103 Early Hints") << QList<QByteArray>{"103 Early Hints\r\nLink: </x.css>; rel=preload"};
+    }
+
 private slots:
     void initTestCase() { QVERIFY(service_.Listen()); }
 
@@ -73,6 +83,8 @@ private slots:
     {
         window_.reset();
         service_.SetSessionRequired(false);
+        service_.SetPlayerInformational({});
+        service_.SetPlayerReply(std::nullopt);
     }
 
     void decodedAsABrowserDecodes_data()
@@ -115,10 +127,14 @@ private slots:
     }
 
     // The reply pane asks in the same words as the engine's pages.
+    void asksAsTheEngineAsks_data() { InformationalRows(); }
     void asksAsTheEngineAsks()
     {
+        QFETCH(QList<QByteArray>, informational);
+        service_.SetPlayerInformational(informational);
         Load(page_, StandinService::SongPath(5));
         Load(reply_, StandinService::PlayerPath(5));
+        QVERIFY2(reply_->BodyText().contains(QStringLiteral("<mp3path>")), qPrintable(reply_->BodyText()));
         const StandinService::Request page = service_.LastRequest(StandinService::SongPath(5));
         const StandinService::Request reply = service_.LastRequest(QStringLiteral("/webmusic/"));
         QCOMPARE(page.headers.value("accept-language"), QByteArray("zh-CN,zh;q=0.9"));
@@ -128,8 +144,11 @@ private slots:
         QVERIFY(EngineProfile()->isOffTheRecord());
     }
 
+    void cookiesGoBothWays_data() { InformationalRows(); }
     void cookiesGoBothWays()
     {
+        QFETCH(QList<QByteArray>, informational);
+        service_.SetPlayerInformational(informational);
         service_.SetSessionRequired(true);
         QStringList engineCookies;
         connect(EngineProfile()->cookieStore(), &QWebEngineCookieStore::cookieAdded, this,
@@ -149,6 +168,41 @@ private slots:
         QCOMPARE(StandinService::CookieValue(service_.LastRequest(StandinService::SongPath(StandinService::kSong)),
                                              StandinService::kPlayedCookie),
                  QByteArray("1001"));
+    }
+
+    // Asked again after an informational response, the reply still ends at
+    // its deadline, counted from the first asking.
+    void informationalThenNothingEndsAtTheDeadline()
+    {
+        service_.SetPlayerInformational({"103 Early Hints"});
+        service_.SetPlayerReply(Reply{200, {}, {}, {}, StandinService::Conduct::Stall});
+        reply_->SetDeadline(3000);
+        QSignalSpy complete(reply_, &WebBrowser::DocumentComplete);
+        QElapsedTimer asked;
+        asked.start();
+        reply_->Navigate(Address(StandinService::PlayerPath(StandinService::kSong)));
+        QVERIFY(complete.wait(30000));
+        // Not refused at once: given up by the deadline, which a coarse timer
+        // may end a little early.
+        QVERIFY2(asked.elapsed() >= 2500, qPrintable(QString::number(asked.elapsed())));
+        QVERIFY(!reply_->IsPending());
+        QVERIFY(!reply_->HasBody());
+        QVERIFY(!complete.wait(1000));
+    }
+
+    // A final reply that comes late after an informational one is never read
+    // as the answer to the next request.
+    void lateReplyIsNotTheNextOnesAnswer()
+    {
+        Reply first{200, "text/plain", "first"};
+        first.informational = {"103 Early Hints"};
+        first.delayMs = 1000;
+        service_.SetPlayerReply(first);
+        Load(reply_, StandinService::PlayerPath(StandinService::kSong));
+        QCOMPARE(reply_->BodyText(), QStringLiteral("first"));
+        service_.SetPlayerReply(Reply{200, "text/plain", "second"});
+        Load(reply_, StandinService::PlayerPath(StandinService::kSongNewWindow));
+        QCOMPARE(reply_->BodyText(), QStringLiteral("second"));
     }
 };
 

@@ -194,6 +194,29 @@ private slots:
         for (int i = 0; i < 150; ++i)
             manyHeaders.headers.append({"X-Filler-" + QByteArray::number(i), "x"});
         QTest::newRow("150 header lines") << manyHeaders << link << true;
+        // Informational responses before the reply are skipped, as a browser
+        // skips them, and the reply is read as if they had not come; 101 is
+        // no informational response but a change of protocol.
+        const auto informed = [](QList<QByteArray> heads, Reply reply) {
+            reply.informational = std::move(heads);
+            return reply;
+        };
+        const QByteArray hints = "103 Early Hints\r\nLink: </x.css>; rel=preload";
+        Reply late = Xml(fields);
+        late.delayMs = 1000;
+        QTest::newRow("103 Early Hints first") << informed({hints}, Xml(fields)) << link << true;
+        QTest::newRow("102 Processing first") << informed({"102 Processing"}, Xml(fields)) << link << true;
+        QTest::newRow("102 and 103 first") << informed({"102 Processing", hints}, Xml(fields)) << link << true;
+        QTest::newRow("103 a second before the reply") << informed({hints}, late) << link << true;
+        QTest::newRow("103, then a reply of 20 MB")
+            << informed({hints}, Xml(fields + Field("filler", QByteArray(20 * 1024 * 1024, 'x')))) << link << true;
+        QTest::newRow("103, then a compressed reply of 40 MB")
+            << informed({hints}, deflated(fields + Field("filler", QByteArray(40 * 1024 * 1024, 'x')))) << QString()
+            << false;
+        QTest::newRow("103, then the connection reset")
+            << informed({hints}, Reply{200, {}, {}, {}, Conduct::Reset}) << QString() << false;
+        QTest::newRow("101 unasked") << informed({"101 Switching Protocols\r\nUpgrade: websocket"}, Xml(fields))
+                                     << QString() << false;
         QTest::newRow("connection reset") << Reply{200, {}, {}, {}, Conduct::Reset} << QString() << false;
         QTest::newRow("redirect loop") << Reply{302, "text/plain", "again",
                                                 PlayerAddress(StandinService::kSong).toLatin1(), Conduct::Answer}

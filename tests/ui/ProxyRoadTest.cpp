@@ -340,6 +340,25 @@ private slots:
         QCOMPARE(dialogTexts_.size(), case_.answers.size());
         QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
     }
+
+    // An informational response before the player's reply: the link still
+    // comes, through the proxy (the player's host is reached no other way).
+    void anEarlyHintStillGetsTheReply()
+    {
+        if (!case_.served)
+            QSKIP("this road ends at the result list");
+        if (case_.noProxyForPlayer)
+            QSKIP("the engine takes one proxy for all its pages, not the player's route");
+        test::MainWindow()->Text2->clear();
+        service_.SetPlayerInformational({"103 Early Hints\r\nLink: </x.css>; rel=preload"});
+        Search(QStringLiteral("晴天"));
+        Choose(StandinService::kSong);
+        const QString link =
+            QStringLiteral("http://%1/resource/%2").arg(Mp3Host(), StandinService::Mp3PathFor(StandinService::kSong));
+        QTRY_COMPARE_WITH_TIMEOUT(test::MainWindow()->Text2->text(), link, test::kLoadTimeout);
+        service_.SetPlayerInformational({});
+        QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
+    }
 };
 
 LUMIQO_ENGINE_TEST_MAIN(ProxyRoadTest)

@@ -120,14 +120,19 @@ void StandinService::OnReadyRead(QTcpSocket* socket)
     requests_ << request.target;
     log_ << request;
     const QUrl url(QStringLiteral("http://") + HostPort() + request.target);
-    const Reply reply = Answer(url, request);
+    Reply reply = Answer(url, request);
 
     const bool player = url.path() == QLatin1String("/webmusic/st/getNewMuiseByRid");
+    if (player)
+        reply.informational = playerInformational_ + reply.informational;
     const int delay = reply.delayMs + (player                                       ? playerDelay_
                                        : url.path() == QLatin1String("/ws/NSearch") ? searchDelay_
                                                                                     : 0);
     if (delay > 0) {
-        QTimer::singleShot(delay, socket, [socket, reply] { Send(socket, reply); });
+        SendInformational(socket, reply);
+        Reply final = reply;
+        final.informational.clear();
+        QTimer::singleShot(delay, socket, [socket, final] { Send(socket, final); });
     } else {
         Send(socket, reply);
     }
@@ -255,10 +260,17 @@ QByteArray StandinService::Tone()
     return tone.open(QIODevice::ReadOnly) ? tone.readAll() : QByteArray();
 }
 
+void StandinService::SendInformational(QTcpSocket* socket, const Reply& reply)
+{
+    for (const QByteArray& head : reply.informational)
+        socket->write("HTTP/1.1 " + head + "\r\n\r\n");
+}
+
 void StandinService::Send(QTcpSocket* socket, const Reply& reply)
 {
     static const QHash<int, QByteArray> kReasons{
         {200, "OK"}, {302, "Found"}, {400, "Bad Request"}, {404, "Not Found"}, {500, "Internal Server Error"}};
+    SendInformational(socket, reply);
     if (reply.conduct == Conduct::Stall)
         return;
     if (reply.conduct == Conduct::Reset) {

@@ -50,6 +50,12 @@ public:
         Conduct conduct = Conduct::Answer;
         QList<std::pair<QByteArray, QByteArray>> headers;  // any further headers
         int delayMs = 0;                                   // how long the host waits before it answers
+        // Informational (1xx) responses sent before the reply, each its status
+        // line and header lines without the final blank line, e.g.
+        // "103 Early Hints\r\nLink: </x.css>; rel=preload". They go out at
+        // once, whatever the conduct; a delay holds back only the reply after
+        // them.
+        QList<QByteArray> informational;
     };
 
     // A request as it arrived: its path and query, and its headers by
@@ -86,6 +92,9 @@ public:
     // A hostile service: the player endpoint answers every song with this
     // reply, until it is given std::nullopt again.
     void SetPlayerReply(std::optional<Reply> reply) { playerReply_ = std::move(reply); }
+    // Informational responses the player endpoint sends before every reply,
+    // as Reply::informational.
+    void SetPlayerInformational(QList<QByteArray> heads) { playerInformational_ = std::move(heads); }
     // Pads the result list with this many bytes of filler.
     void SetSearchPadding(int bytes) { searchPadding_ = bytes; }
     // Session mode: the result list opens a session (a cookie), and the
@@ -130,6 +139,7 @@ private:
     Reply PlayerReply(int songId, const Request& request) const;
     Reply Resource(const QString& path) const;
     static void Send(QTcpSocket* socket, const Reply& reply);
+    static void SendInformational(QTcpSocket* socket, const Reply& reply);
 
     QHash<QTcpSocket*, QByteArray> pending_;
     QString lastKey_;
@@ -143,6 +153,7 @@ private:
     int searchPadding_ = 0;
     QString listScript_;
     std::optional<Reply> playerReply_;
+    QList<QByteArray> playerInformational_;
     QString mp3Host_;
     // Last, so that it and its connections go first: a socket closed as it
     // goes still finds the table of pending requests.
