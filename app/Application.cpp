@@ -4,7 +4,9 @@
 #include "app/Failure.h"
 #include "app/Locale.h"
 
+#include <QColor>
 #include <QFile>
+#include <QPalette>
 
 #include <langinfo.h>
 
@@ -31,6 +33,21 @@ QString UserStyleSheet(const QString& sheet)
     return QString::fromUtf8(file.readAll());
 }
 
+// A frame's line: the window's colour moved this share of the way towards
+// its text's. On the light ground it is the grey the frames were drawn in
+// (#b8b8b8 on #efefef); on a dark ground it turns lighter than the ground
+// where the palette's own mid, darker still, would all but vanish.
+constexpr double kFrameLineShare = 0.23;
+
+QColor FrameLine(const QPalette& palette)
+{
+    const QColor ground = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    auto towards = [](int from, int to) { return qRound(from + (to - from) * kFrameLineShare); };
+    return QColor(towards(ground.red(), text.red()), towards(ground.green(), text.green()),
+                  towards(ground.blue(), text.blue()));
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
@@ -50,15 +67,33 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // The application ends when no window is loaded, not when none is visible:
     // the main window hides while the selection window is being opened.
     setQuitOnLastWindowClosed(false);
+    userStyleSheet_ = UserStyleSheet(styleSheet());
+    ApplyStyleSheet();
+    display_selection::WatchFromStart();
+}
+
+void Application::ApplyStyleSheet()
+{
     // Frames as the layouts were drawn: the caption sits on the top border
     // line, so a control 16 pixels down is clear of it. The user's own style
     // sheet (-stylesheet) comes after it, so that its rules win where both
-    // speak.
-    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 7px; }"
-                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
-                                 " background-color: palette(window); }\n") +
-                  UserStyleSheet(styleSheet()));
-    display_selection::WatchFromStart();
+    // speak. A sheet takes its colours when it is set, so it is set again
+    // when the palette changes (the desktop turning dark, say).
+    const QString sheet = QStringLiteral(
+                              "QGroupBox { border: 1px solid %1; margin-top: 7px; }"
+                              "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px;"
+                              " background-color: palette(window); }\n")
+                              .arg(FrameLine(palette()).name()) +
+                          userStyleSheet_;
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
+}
+
+bool Application::event(QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        ApplyStyleSheet();
+    return QApplication::event(event);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

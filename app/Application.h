@@ -13,6 +13,15 @@ public:
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    // The frames' rules for the current palette, then the user's sheet.
+    void ApplyStyleSheet();
+
+    QString userStyleSheet_;
 };
 
 }  // namespace lumiqo

@@ -8,8 +8,9 @@ namespace lumiqo {
 
 ShellScope::ShellScope()
 {
-    InstallFonts();
+    // The windows' style first (focus rings), then the fonts (InstallFonts).
     RegisterWindows();
+    InstallFonts();
 }
 
 ShellScope::~ShellScope() { WindowRegistry::DestroyAll(); }

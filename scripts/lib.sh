@@ -15,11 +15,12 @@ declare -A lumiqo_packages=(
     libxcb1-dev libwayland-dev libproxy1-plugin-gsettings
     fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth"
   # The suite: its frameworks, the sound servers it listens through, the accessibility bus, real
-  # input, a Wayland compositor and the readers the tests check with.
+  # input, a Wayland compositor, the readers the tests check with and GTK's theme for Qt (the
+  # windows in a GNOME dark style).
   [test]="libgtest-dev python3 x11-utils pulseaudio pulseaudio-utils sox zbar-tools
     pipewire pipewire-bin pipewire-pulse wireplumber
     at-spi2-core python3-pyatspi dbus-daemon dbus-bin xdotool orca libxcb-xtest0-dev
-    weston mutter xwayland wl-clipboard xclip"
+    weston mutter xwayland wl-clipboard xclip qt6-gtk-platformtheme"
   # The bench types through a real input method, walks the road on a
   # Wayland compositor too, and listens to "试听" beside a bare playbin.
   [bench]="python3 dbus-daemon dbus-bin xdotool libxcb-xtest0-dev ibus ibus-libpinyin
