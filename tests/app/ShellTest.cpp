@@ -69,6 +69,21 @@ private:
     // down beside it.
     SharedForm<ProbeForm> Third() { return SharedForm<ProbeForm>(WindowRegistry::Reach(FormClass::help)); }
 
+    // Returns once every teardown asked for so far has been tried. Each waits
+    // kTeardownDelayMs on a coarse timer, which fires at most 5% off; the
+    // timers of a thread fire in the order of their deadlines, so a precise
+    // one of twice that delay, started now, fires after them however slow
+    // the machine is.
+    static bool TeardownsAskedSoFarTried()
+    {
+        QTimer after;
+        after.setSingleShot(true);
+        after.setTimerType(Qt::PreciseTimer);
+        QSignalSpy fired(&after, &QTimer::timeout);
+        after.start(2 * WindowRegistry::kTeardownDelayMs);
+        return fired.wait(60000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -301,14 +316,17 @@ private slots:
         {
             ModalScope box;
             Third().Unload();
-            QTest::qWait(200);
+            QVERIFY(TeardownsAskedSoFarTried());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Neither destroyed nor kept yet: it waits for the loop's end.
             QVERIFY(window);
+            QCOMPARE(Third().State(), FormState::Created);
         }
         {
             ModalScope secondBox;
         }
-        QTRY_COMPARE(Third().State(), FormState::Prepared);
-        QTest::qWait(300);
+        // Both ends of a loop asked for its teardown again.
+        QVERIFY(TeardownsAskedSoFarTried());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window);
         QCOMPARE(Third().State(), FormState::Prepared);
