@@ -92,6 +92,12 @@ void StandinService::OnNewConnection()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             pending_.remove(socket);
+            // Its timer goes with the socket: the reply is never sent.
+            if (const auto delayed = delayed_.constFind(socket); delayed != delayed_.cend()) {
+                const QString target = *delayed;
+                delayed_.erase(delayed);
+                emit RequestEnded(target, false);
+            }
             socket->deleteLater();
         });
     }
@@ -127,9 +133,15 @@ void StandinService::OnReadyRead(QTcpSocket* socket)
                                        : url.path() == QLatin1String("/ws/NSearch") ? searchDelay_
                                                                                     : 0);
     if (delay > 0) {
-        QTimer::singleShot(delay, socket, [socket, reply] { Send(socket, reply); });
+        delayed_.insert(socket, request.target);
+        QTimer::singleShot(delay, socket, [this, socket, reply, target = request.target] {
+            delayed_.remove(socket);
+            Send(socket, reply);
+            Sent(target, reply);
+        });
     } else {
         Send(socket, reply);
+        Sent(request.target, reply);
     }
 }
 
@@ -253,6 +265,13 @@ QByteArray StandinService::Tone()
 {
     QFile tone(QStringLiteral(":/standin/tone.mp3"));
     return tone.open(QIODevice::ReadOnly) ? tone.readAll() : QByteArray();
+}
+
+void StandinService::Sent(const QString& target, const Reply& reply)
+{
+    // A stalled request never ends; a reset one ends unanswered.
+    if (reply.conduct != Conduct::Stall)
+        emit RequestEnded(target, reply.conduct != Conduct::Reset);
 }
 
 void StandinService::Send(QTcpSocket* socket, const Reply& reply)

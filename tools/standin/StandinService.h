@@ -120,6 +120,11 @@ public:
     // The value of a cookie a request carried, or empty.
     static QByteArray CookieValue(const Request& request, const QByteArray& name);
 
+signals:
+    // The reply to a request has gone out (answered), or the client hung up
+    // before it was sent: either way, the request is over for the service.
+    void RequestEnded(const QString& target, bool answered);
+
 private:
     void OnNewConnection();
     void OnReadyRead(QTcpSocket* socket);
@@ -130,8 +135,11 @@ private:
     Reply PlayerReply(int songId, const Request& request) const;
     Reply Resource(const QString& path) const;
     static void Send(QTcpSocket* socket, const Reply& reply);
+    void Sent(const QString& target, const Reply& reply);
 
     QHash<QTcpSocket*, QByteArray> pending_;
+    // The requests whose reply waits its delay, by their connection.
+    QHash<QTcpSocket*, QString> delayed_;
     QString lastKey_;
     QStringList requests_;
     QList<Request> log_;
