@@ -2,6 +2,7 @@
 
 #include "app/Endpoints.h"
 #include "app/SharedState.h"
+#include "app/WindowRegistry.h"
 #include "platform/browser/WebEngineBrowser.h"
 #include "tests/support/GuiTest.h"
 #include "ui/Forms.h"
@@ -15,6 +16,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -64,6 +66,18 @@ void RoadTest::StartAtTheMainWindow()
 bool Unloaded(const QPointer<Form2>& window)
 {
     return window.isNull() || (window->IsUnloaded() && !window->isVisible() && !forms::Form2().IsLoaded());
+}
+
+bool Retired(const QPointer<Form2>& window)
+{
+    const FormSlot& slot = WindowRegistry::Peek(FormClass::Form2);
+    return window.isNull() || (slot.PreparedWindow() == window && slot.IsPreparedAndRendered());
+}
+
+bool RequestHasEnded(const QSignalSpy& ended, const QString& part)
+{
+    return std::any_of(ended.cbegin(), ended.cend(),
+                       [&part](const QList<QVariant>& request) { return request.at(0).toString().contains(part); });
 }
 
 QString RoadTest::Link(int songId) const
