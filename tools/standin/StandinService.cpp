@@ -96,7 +96,7 @@ void StandinService::OnNewConnection()
             if (const auto delayed = delayed_.constFind(socket); delayed != delayed_.cend()) {
                 const QString target = *delayed;
                 delayed_.erase(delayed);
-                emit RequestEnded(target, false);
+                End(target, false);
             }
             socket->deleteLater();
         });
@@ -271,7 +271,13 @@ void StandinService::Sent(const QString& target, const Reply& reply)
 {
     // A stalled request never ends; a reset one ends unanswered.
     if (reply.conduct != Conduct::Stall)
-        emit RequestEnded(target, reply.conduct != Conduct::Reset);
+        End(target, reply.conduct != Conduct::Reset);
+}
+
+void StandinService::End(const QString& target, bool answered)
+{
+    ended_ << target;
+    emit RequestEnded(target, answered);
 }
 
 void StandinService::Send(QTcpSocket* socket, const Reply& reply)

@@ -77,6 +77,9 @@ public:
     QString LastKey() const { return lastKey_; }
     // The path and query of every request, oldest first.
     const QStringList& Requests() const { return requests_; }
+    // The path and query of every request that is over (RequestEnded), in
+    // the order they ended.
+    const QStringList& Ended() const { return ended_; }
     // The latest request whose path and query start with `prefix`; an empty
     // request when there was none.
     Request LastRequest(const QString& prefix) const;
@@ -136,12 +139,14 @@ private:
     Reply Resource(const QString& path) const;
     static void Send(QTcpSocket* socket, const Reply& reply);
     void Sent(const QString& target, const Reply& reply);
+    void End(const QString& target, bool answered);
 
     QHash<QTcpSocket*, QByteArray> pending_;
     // The requests whose reply waits its delay, by their connection.
     QHash<QTcpSocket*, QString> delayed_;
     QString lastKey_;
     QStringList requests_;
+    QStringList ended_;
     QList<Request> log_;
     bool sessionRequired_ = false;
     QByteArray session_;
