@@ -16,7 +16,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -72,12 +71,6 @@ bool Retired(const QPointer<Form2>& window)
 {
     const FormSlot& slot = WindowRegistry::Peek(FormClass::Form2);
     return window.isNull() || (slot.PreparedWindow() == window && slot.IsPreparedAndRendered());
-}
-
-bool RequestHasEnded(const QSignalSpy& ended, const QString& part)
-{
-    return std::any_of(ended.cbegin(), ended.cend(),
-                       [&part](const QList<QVariant>& request) { return request.at(0).toString().contains(part); });
 }
 
 QString RoadTest::Link(int songId) const

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QVariant>
 
-class QSignalSpy;
-
 namespace lumiqo {
 class Form1;
 class Form2;
@@ -31,9 +29,6 @@ bool Unloaded(const QPointer<Form2>& window);
 // reset to a blank page for the next search (whatever its last page still
 // loaded came before that).
 bool Retired(const QPointer<Form2>& window);
-// Whether the stand-in has ended a request whose path and query contain
-// `part`, among those `ended` (a spy on StandinService::RequestEnded) saw.
-bool RequestHasEnded(const QSignalSpy& ended, const QString& part);
 // Clicks an element of the page in the pane with a real mouse click.
 bool ClickElement(WebBrowser* browser, const QString& elementId);
 // What a script returns in the page shown in the pane; invalid when it did

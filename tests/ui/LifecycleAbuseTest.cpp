@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -212,12 +211,14 @@ private slots:
     void closedWhileTheListLoads()
     {
         service_.SetSearchDelay(1500);
-        QSignalSpy ended(&service_, &StandinService::RequestEnded);
+        // Earlier searches may have asked for the same list.
+        const QString list = QStringLiteral("key=%E6%99%B4%E5%A4%A9");
+        const qsizetype asked = service_.Requests().filter(list).size();
+        const qsizetype ended = service_.Ended().filter(list).size();
         MainWindow()->Text1->setText(QStringLiteral("晴天"));
         QTest::mouseClick(MainWindow()->Command1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT(!service_.Requests().filter(QStringLiteral("key=%E6%99%B4%E5%A4%A9")).isEmpty(),
-                                 kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().filter(list).size() > asked, kLoadTimeout);
         QPointer<Form2> form2 = SelectionWindow();
         QVERIFY(form2);
         form2->close();
@@ -225,8 +226,7 @@ private slots:
         // The list's request is over (given up as the window went, or
         // answered) and the window is done with: a list that still came has
         // been and gone. It must have reached nothing.
-        QTRY_VERIFY_WITH_TIMEOUT(RequestHasEnded(ended, QStringLiteral("key=%E6%99%B4%E5%A4%A9")) && Retired(form2),
-                                 kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(service_.Ended().filter(list).size() > ended && Retired(form2), kLoadTimeout);
         QVERIFY(MainWindow()->isVisible());
         QCOMPARE(VisibleTopLevels(), 1);
         QCOMPARE_NE(forms::Form2().State(), FormState::Loaded);
