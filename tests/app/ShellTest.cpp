@@ -18,6 +18,7 @@
 
 using namespace lumiqo;
 using lumiqo::test::BoxAnswerer;
+using lumiqo::test::WaitPastTimersDueWithin;
 
 namespace {
 
@@ -68,21 +69,6 @@ private:
     // Of a class of its own, so that no window of an earlier test is torn
     // down beside it.
     SharedForm<ProbeForm> Third() { return SharedForm<ProbeForm>(WindowRegistry::Reach(FormClass::help)); }
-
-    // Returns once every teardown asked for so far has been tried. Each waits
-    // kTeardownDelayMs on a coarse timer, which fires at most 5% off; the
-    // timers of a thread fire in the order of their deadlines, so a precise
-    // one of twice that delay, started now, fires after them however slow
-    // the machine is.
-    static bool TeardownsAskedSoFarTried()
-    {
-        QTimer after;
-        after.setSingleShot(true);
-        after.setTimerType(Qt::PreciseTimer);
-        QSignalSpy fired(&after, &QTimer::timeout);
-        after.start(2 * WindowRegistry::kTeardownDelayMs);
-        return fired.wait(60000);
-    }
 
 private slots:
     void initTestCase()
@@ -316,7 +302,7 @@ private slots:
         {
             ModalScope box;
             Third().Unload();
-            QVERIFY(TeardownsAskedSoFarTried());
+            QVERIFY(WaitPastTimersDueWithin(WindowRegistry::kTeardownDelayMs));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             // Neither destroyed nor kept yet: it waits for the loop's end.
             QVERIFY(window);
@@ -326,7 +312,7 @@ private slots:
             ModalScope secondBox;
         }
         // Both ends of a loop asked for its teardown again.
-        QVERIFY(TeardownsAskedSoFarTried());
+        QVERIFY(WaitPastTimersDueWithin(WindowRegistry::kTeardownDelayMs));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window);
         QCOMPARE(Third().State(), FormState::Prepared);
