@@ -9,12 +9,6 @@
 #include <utility>
 
 namespace lumiqo {
-namespace {
-
-// How long an unloaded window waits, hidden, before it is torn down.
-constexpr int kTeardownDelayMs = 100;
-
-}  // namespace
 
 FormState FormSlot::State() const
 {
@@ -83,7 +77,8 @@ void FormSlot::Unload()
         QList<QPointer<Form>>& retiring = WindowRegistry::Instance().retiring_;
         retiring.removeIf([](const QPointer<Form>& gone) { return gone.isNull(); });
         retiring.append(window);
-        QTimer::singleShot(kTeardownDelayMs, window, [window] { WindowRegistry::Instance().TearDown(window); });
+        QTimer::singleShot(WindowRegistry::kTeardownDelayMs, window,
+                           [window] { WindowRegistry::Instance().TearDown(window); });
     }
     if (!WindowRegistry::AnyLoaded())
         emit WindowRegistry::Instance().AllUnloaded();

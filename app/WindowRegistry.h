@@ -62,6 +62,9 @@ class WindowRegistry : public QObject {
     Q_OBJECT
 
 public:
+    // How long an unloaded window waits, hidden, before it is torn down.
+    static constexpr int kTeardownDelayMs = 100;
+
     static WindowRegistry& Instance();
 
     // Called once at start-up by whoever knows how to build each window.

@@ -18,6 +18,7 @@
 
 using namespace lumiqo;
 using lumiqo::test::BoxAnswerer;
+using lumiqo::test::WaitPastTimersDueWithin;
 
 namespace {
 
@@ -301,14 +302,17 @@ private slots:
         {
             ModalScope box;
             Third().Unload();
-            QTest::qWait(200);
+            QVERIFY(WaitPastTimersDueWithin(WindowRegistry::kTeardownDelayMs));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Neither destroyed nor kept yet: it waits for the loop's end.
             QVERIFY(window);
+            QCOMPARE(Third().State(), FormState::Created);
         }
         {
             ModalScope secondBox;
         }
-        QTRY_COMPARE(Third().State(), FormState::Prepared);
-        QTest::qWait(300);
+        // Both ends of a loop asked for its teardown again.
+        QVERIFY(WaitPastTimersDueWithin(WindowRegistry::kTeardownDelayMs));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window);
         QCOMPARE(Third().State(), FormState::Prepared);

@@ -142,6 +142,7 @@ private slots:
         typing.start();
         while (typing.elapsed() < 3 * SearchIntent::kQuietMs) {
             Type(QStringLiteral("qingtian").left(int(typing.elapsed() / 100) % 8 + 1));
+            // A key every 100 ms, as a user types: no pause the step waits for.
             QTest::qWait(100);
         }
         VerifyStartsCameAfterPauses();
@@ -157,6 +158,7 @@ private slots:
                                                        {{}, QStringLiteral("周杰伦")}};
         for (const auto& [preedit, commit] : steps) {
             Type(preedit, commit);
+            // The next word follows at once, as a user goes on typing.
             QTest::qWait(100);
         }
         VerifyStartsCameAfterPauses();
@@ -199,7 +201,8 @@ private slots:
         QTRY_COMPARE(builds_, 1);
         window_->hide();
         intent_->Progressed();
-        QTest::qWait(SearchIntent::kQuietMs);
+        // The step it plans, even one after a quiet time, has run.
+        QVERIFY(test::WaitPastTimersDueWithin(SearchIntent::kQuietMs));
         QCOMPARE(builds_, 1);
         window_->show();
         QTRY_COMPARE_WITH_TIMEOUT(builds_, 2, 5000);

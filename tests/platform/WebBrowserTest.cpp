@@ -351,11 +351,14 @@ private slots:
         connect(pane_, &WebBrowser::DocumentComplete, this, [&touched] { touched = true; });
         pane_->Navigate(ReplyAddress(StandinService::kSlowReply));
         QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1006")), 30000);
+        QSignalSpy ended(&service_, &StandinService::RequestEnded);
         delete pane_;
         pane_ = nullptr;
-        // Nothing may arrive: waiting past the reply's delay is the only way to
-        // see an absence.
-        QTest::qWait(1500);
+        // Nothing may arrive: the request is given up with the pane, never
+        // answered.
+        QVERIFY(ended.wait(30000));
+        QCOMPARE(ended.first().at(0).toString(), StandinService::PlayerPath(StandinService::kSlowReply));
+        QCOMPARE(ended.first().at(1).toBool(), false);
         QVERIFY(!touched);
         service_.SetPlayerDelay(0);
     }

@@ -5,8 +5,8 @@
 #include "program/Platform.h"
 #include "tests/support/GuiTest.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -279,13 +279,14 @@ private slots:
         lumiqo.start(Program(program));
         QVERIFY(lumiqo.waitForStarted());
         // Signalled once it has come to the bus, which then keeps it waiting.
+        QSocketNotifier knock(qintptr(bus), QSocketNotifier::Read);
         int connection = -1;
-        const QDeadlineTimer deadline(30000);
-        while (connection < 0 && !deadline.hasExpired() && lumiqo.state() == QProcess::Running) {
-            connection = ::accept4(bus, nullptr, nullptr, SOCK_CLOEXEC);
+        connect(&knock, &QSocketNotifier::activated, &knock, [bus, &connection] {
             if (connection < 0)
-                QTest::qWait(20);
-        }
+                connection = ::accept4(bus, nullptr, nullptr, SOCK_CLOEXEC);
+        });
+        QTest::qWaitFor([&] { return connection >= 0 || lumiqo.state() != QProcess::Running; }, 30000);
+        knock.setEnabled(false);
         const bool cameToTheBus = connection >= 0;
         ::kill(pid_t(lumiqo.processId()), signal);
         // Well within the time a running event loop is given to answer.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -60,6 +61,16 @@ bool HasChinese(const QString& text)
                        [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
 }
 
+bool WaitPastTimersDueWithin(int ms)
+{
+    QTimer after;
+    after.setSingleShot(true);
+    after.setTimerType(Qt::PreciseTimer);
+    QSignalSpy fired(&after, &QTimer::timeout);
+    after.start(ms + ms / 10 + 1);
+    return fired.wait(60000);
+}
+
 void SaveScreenshot(QWidget* window, const QString& name)
 {
     const QDir dir(QStringLiteral(LUMIQO_SCREENSHOT_DIR));
@@ -73,6 +84,7 @@ void SaveScreenshot(QWidget* window, const QString& name)
     QImage shot = grab().toImage();
     [[maybe_unused]] const bool settled = QTest::qWaitFor(
         [&] {
+            // Settled means unchanged this long: nothing tells that a pane has painted.
             QTest::qWait(150);
             const QImage next = grab().toImage();
             const bool settled = next == shot;

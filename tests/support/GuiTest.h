@@ -35,6 +35,12 @@ bool ClickThroughDisplay(QWidget* control);
 // Whether the text holds a Chinese character (CJK Unified Ideographs).
 bool HasChinese(const QString& text);
 
+// Returns once every timer of this thread due within `ms` from now has fired
+// (false if that took over a minute). A coarse timer fires at most 5% late
+// and a thread's timers fire in the order of their deadlines, so a precise one
+// a little longer, started now, comes after them however slow the machine is.
+bool WaitPastTimersDueWithin(int ms);
+
 // Saves a picture of a window as it is on the screen, under the build folder.
 void SaveScreenshot(QWidget* window, const QString& name);
 

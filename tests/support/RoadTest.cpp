@@ -2,6 +2,7 @@
 
 #include "app/Endpoints.h"
 #include "app/SharedState.h"
+#include "app/WindowRegistry.h"
 #include "platform/browser/WebEngineBrowser.h"
 #include "tests/support/GuiTest.h"
 #include "ui/Forms.h"
@@ -73,6 +74,12 @@ void RoadTest::StartAtTheMainWindow()
 bool Unloaded(const QPointer<Form2>& window)
 {
     return window.isNull() || (window->IsUnloaded() && !window->isVisible() && !forms::Form2().IsLoaded());
+}
+
+bool Retired(const QPointer<Form2>& window)
+{
+    const FormSlot& slot = WindowRegistry::Peek(FormClass::Form2);
+    return window.isNull() || (slot.PreparedWindow() == window && slot.IsPreparedAndRendered());
 }
 
 QString RoadTest::Link(int songId) const

@@ -25,6 +25,10 @@ Form2* SelectionWindow();
 // Whether a selection window has gone with its unload: destroyed, or kept
 // hidden, cut off from its handlers, for the next search.
 bool Unloaded(const QPointer<Form2>& window);
+// Whether an unloaded selection window is done with: destroyed, or kept and
+// reset to a blank page for the next search (whatever its last page still
+// loaded came before that).
+bool Retired(const QPointer<Form2>& window);
 // Clicks an element of the page in the pane with a real mouse click.
 bool ClickElement(WebBrowser* browser, const QString& elementId);
 // What a script returns in the page shown in the pane; invalid when it did

@@ -11,6 +11,7 @@
 #include "ui/info/weixin.h"
 #include "ui/main/Form1.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QAccessible>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -211,8 +212,15 @@ private slots:
             before << control->geometry();
         window->resize(window->width() + 300, window->height() + 200);
         QTRY_VERIFY(window->width() > 900);
-        window->showMaximized();
-        QTest::qWait(100);
+        // Maximised as a window manager does it, which the headless display
+        // has none of: the state, then the screen's whole work area.
+        const QRect workArea = window->screen()->availableGeometry();
+        QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            window->windowHandle(), Qt::WindowMaximized);
+        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+            window->windowHandle(), workArea);
+        QVERIFY(window->isMaximized());
+        QCOMPARE(window->size(), workArea.size());
         for (int i = 0; i < controls.size(); ++i)
             QCOMPARE(controls[i]->geometry(), before[i]);
     }

@@ -2,6 +2,7 @@
 // pressed again and again, a message box left open. No crash, no window left
 // behind, and no handler runs on a window that has gone.
 #include "app/SharedState.h"
+#include "platform/BrowserEngine.h"
 #include "platform/WebBrowser.h"
 #include "platform/browser/ServicePage.h"
 #include "platform/browser/SparePage.h"
@@ -210,17 +211,22 @@ private slots:
     void closedWhileTheListLoads()
     {
         service_.SetSearchDelay(1500);
+        // Earlier searches may have asked for the same list.
+        const QString list = QStringLiteral("key=%E6%99%B4%E5%A4%A9");
+        const qsizetype asked = service_.Requests().filter(list).size();
+        const qsizetype ended = service_.Ended().filter(list).size();
         MainWindow()->Text1->setText(QStringLiteral("晴天"));
         QTest::mouseClick(MainWindow()->Command1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT(!service_.Requests().filter(QStringLiteral("key=%E6%99%B4%E5%A4%A9")).isEmpty(),
-                                 kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().filter(list).size() > asked, kLoadTimeout);
         QPointer<Form2> form2 = SelectionWindow();
         QVERIFY(form2);
         form2->close();
         QTRY_VERIFY(Unloaded(form2));
-        // The list would have arrived by now; it must reach nothing.
-        QTest::qWait(2000);
+        // The list's request is over (given up as the window went, or
+        // answered) and the window is done with: a list that still came has
+        // been and gone. It must have reached nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(service_.Ended().filter(list).size() > ended && Retired(form2), kLoadTimeout);
         QVERIFY(MainWindow()->isVisible());
         QCOMPARE(VisibleTopLevels(), 1);
         QCOMPARE_NE(forms::Form2().State(), FormState::Loaded);
@@ -307,6 +313,13 @@ private slots:
     void closedWhileTheSearchWaits()
     {
         DropReadiness();
+        // The engine tells that a spare page is ready (or that one came and
+        // a window was built on it at once).
+        QObject listener;
+        bool toldOfThePage = false;
+        OnBrowserEngineProgress(&listener, [&toldOfThePage] {
+            toldOfThePage = toldOfThePage || SparePageReady() || forms::Form2().State() >= FormState::Prepared;
+        });
         QPointer<Form1> form1 = MainWindow();
         form1->Text1->setText(QStringLiteral("晴天"));
         QTest::mouseClick(form1->Command1, Qt::LeftButton);
@@ -315,9 +328,10 @@ private slots:
         QCOMPARE_NE(form1->cursor().shape(), Qt::BusyCursor);
         QVERIFY(!forms::Form1().IsLoaded());
         QTRY_VERIFY(form1.isNull());
-        // Whatever gets ready now reaches no window.
-        QTRY_VERIFY_WITH_TIMEOUT(SparePageReady(), kLoadTimeout);
-        QTest::qWait(500);
+        // Whatever gets ready now reaches no window: a search still waiting
+        // would have built its window as the engine told of the page.
+        QTRY_VERIFY_WITH_TIMEOUT(toldOfThePage, kLoadTimeout);
+        QVERIFY(!forms::Form2().IsPrepared());
         QVERIFY(!forms::Form2().IsLoaded());
         QCOMPARE(VisibleTopLevels(), 0);
 

@@ -249,6 +249,7 @@ private slots:
         Press(BarButton(QStringLiteral("停止")));
         QVERIFY(WaitFor(kStopped));
         const qint64 stopped = NowMs();
+        // A stretch after the stop, to hear that it is silent.
         QTest::qWait(800);
         const qint64 again = PressListen();
         QVERIFY(WaitFor(kPlaying));

@@ -458,11 +458,15 @@ private slots:
         QTRY_VERIFY(SelectionWindow()->Command1->isEnabled());
         QTest::mouseClick(SelectionWindow()->Command1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1006")), kLoadTimeout);
+        const qsizetype ended = service_.Ended().filter(QStringLiteral("MUSIC_1006")).size();
         QPointer<Form2> form2 = SelectionWindow();
         form2->close();
         QTRY_VERIFY(Unloaded(form2));
-        // The reply would have arrived by now; it must reach nothing.
-        QTest::qWait(1500);
+        // The reply's request is over (given up as the window went, or
+        // answered) and the window is done with: a reply that still came has
+        // been and gone. It must have reached nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(service_.Ended().filter(QStringLiteral("MUSIC_1006")).size() > ended && Retired(form2),
+                                 kLoadTimeout);
         service_.SetPlayerDelay(0);
         QVERIFY(MainWindow()->isVisible());
         QCOMPARE(MainWindow()->Text2->text(), QStringLiteral("untouched"));

@@ -92,6 +92,12 @@ void StandinService::OnNewConnection()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             pending_.remove(socket);
+            // Its timer goes with the socket: the reply is never sent.
+            if (const auto delayed = delayed_.constFind(socket); delayed != delayed_.cend()) {
+                const QString target = *delayed;
+                delayed_.erase(delayed);
+                End(target, false);
+            }
             socket->deleteLater();
         });
     }
@@ -132,9 +138,15 @@ void StandinService::OnReadyRead(QTcpSocket* socket)
         SendInformational(socket, reply);
         Reply final = reply;
         final.informational.clear();
-        QTimer::singleShot(delay, socket, [socket, final] { Send(socket, final); });
+        delayed_.insert(socket, request.target);
+        QTimer::singleShot(delay, socket, [this, socket, final, target = request.target] {
+            delayed_.remove(socket);
+            Send(socket, final);
+            Sent(target, final);
+        });
     } else {
         Send(socket, reply);
+        Sent(request.target, reply);
     }
 }
 
@@ -264,6 +276,19 @@ void StandinService::SendInformational(QTcpSocket* socket, const Reply& reply)
 {
     for (const QByteArray& head : reply.informational)
         socket->write("HTTP/1.1 " + head + "\r\n\r\n");
+}
+
+void StandinService::Sent(const QString& target, const Reply& reply)
+{
+    // A stalled request never ends; a reset one ends unanswered.
+    if (reply.conduct != Conduct::Stall)
+        End(target, reply.conduct != Conduct::Reset);
+}
+
+void StandinService::End(const QString& target, bool answered)
+{
+    ended_ << target;
+    emit RequestEnded(target, answered);
 }
 
 void StandinService::Send(QTcpSocket* socket, const Reply& reply)

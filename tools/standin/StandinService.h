@@ -83,6 +83,9 @@ public:
     QString LastKey() const { return lastKey_; }
     // The path and query of every request, oldest first.
     const QStringList& Requests() const { return requests_; }
+    // The path and query of every request that is over (RequestEnded), in
+    // the order they ended.
+    const QStringList& Ended() const { return ended_; }
     // The latest request whose path and query start with `prefix`; an empty
     // request when there was none.
     Request LastRequest(const QString& prefix) const;
@@ -129,6 +132,11 @@ public:
     // The value of a cookie a request carried, or empty.
     static QByteArray CookieValue(const Request& request, const QByteArray& name);
 
+signals:
+    // The reply to a request has gone out (answered), or the client hung up
+    // before it was sent: either way, the request is over for the service.
+    void RequestEnded(const QString& target, bool answered);
+
 private:
     void OnNewConnection();
     void OnReadyRead(QTcpSocket* socket);
@@ -140,10 +148,15 @@ private:
     Reply Resource(const QString& path) const;
     static void Send(QTcpSocket* socket, const Reply& reply);
     static void SendInformational(QTcpSocket* socket, const Reply& reply);
+    void Sent(const QString& target, const Reply& reply);
+    void End(const QString& target, bool answered);
 
     QHash<QTcpSocket*, QByteArray> pending_;
+    // The requests whose reply waits its delay, by their connection.
+    QHash<QTcpSocket*, QString> delayed_;
     QString lastKey_;
     QStringList requests_;
+    QStringList ended_;
     QList<Request> log_;
     bool sessionRequired_ = false;
     QByteArray session_;
