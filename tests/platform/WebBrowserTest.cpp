@@ -5,6 +5,7 @@
 #include "platform/browser/SparePage.h"
 #include "platform/browser/WebEngineBrowser.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/RoadTest.h"
 #include "tools/standin/StandinService.h"
 
 #include <QAbstractButton>
@@ -277,6 +278,7 @@ private slots:
     void menuOffersNeitherSaveNorSource()
     {
         Load(StandinService::SongPath(4));
+        QVERIFY(test::WaitUntilPainted(pane_));
         QWidget* surface = pane_->View()->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(40, 40));

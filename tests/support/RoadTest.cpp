@@ -36,17 +36,20 @@ QVariant Evaluate(WebBrowser* browser, const QString& script)
     return **result;
 }
 
+bool WaitUntilPainted(WebBrowser* browser)
+{
+    return QTest::qWaitFor(
+        [browser] {
+            return Evaluate(browser, QStringLiteral("performance.getEntriesByName('first-contentful-paint').length"))
+                       .toInt() > 0;
+        },
+        kLoadTimeout);
+}
+
 bool ClickElement(WebBrowser* browser, const QString& elementId)
 {
     QWebEngineView* view = static_cast<WebEngineBrowser*>(browser)->View();
-    // The engine drops input to a document until its first contentful paint,
-    // when a user would see nothing there to click yet: on a busy machine the
-    // load completes well before it.
-    const auto painted = [browser] {
-        return Evaluate(browser, QStringLiteral("performance.getEntriesByName('first-contentful-paint').length"))
-                   .toInt() > 0;
-    };
-    if (!QTest::qWaitFor(painted, kLoadTimeout))
+    if (!WaitUntilPainted(browser))
         return false;
     // The id is one of the stand-in's fixed element ids.
     const QVariant rect =

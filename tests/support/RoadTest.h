@@ -29,7 +29,12 @@ bool Unloaded(const QPointer<Form2>& window);
 // reset to a blank page for the next search (whatever its last page still
 // loaded came before that).
 bool Retired(const QPointer<Form2>& window);
-// Clicks an element of the page in the pane with a real mouse click.
+// Waits for the first contentful paint of the document shown: the engine
+// drops input to a document until then, when a user would see nothing there
+// to click yet, and on a busy machine a load completes well before it.
+bool WaitUntilPainted(WebBrowser* browser);
+// Clicks an element of the page in the pane with a real mouse click, once
+// the page is painted.
 bool ClickElement(WebBrowser* browser, const QString& elementId);
 // What a script returns in the page shown in the pane; invalid when it did
 // not answer in time.
