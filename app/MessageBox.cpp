@@ -206,6 +206,33 @@ private:
     wl_proxy* gtkSurface_ = nullptr;
 };
 
+// Qt 6.4 gives the compositor a fixed box's size limits without the frame it
+// draws around it, smaller than the window it shows: GNOME's compositor then
+// shrinks the window, and shows its first frame where windows begin, at the
+// screen's corner, moving it where it placed it only once Qt has answered.
+// Limits with room for the frame let it be placed with its first frame.
+// QMessageBox fixes its size again whenever its layout asks: widened after
+// each time.
+class Box : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        if (FrameDrawnByQt() && windowHandle() && minimumSize() == maximumSize() &&
+            !windowHandle()->frameMargins().isNull()) {
+            setMaximumSize(size().grownBy(windowHandle()->frameMargins()));
+            // The layout's size has not changed: nothing to fix again.
+            QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        }
+#endif
+        return handled;
+    }
+};
+
 }  // namespace
 
 QString AppTitle() { return QStringLiteral("Lumiqo"); }
@@ -216,7 +243,7 @@ int MsgBox(const QString& text, int style, const QString& title)
     // (a reply accepted, a renderer gone), and a box freed with its parent
     // inside its own loop would be freed twice. It only stands over the
     // active window.
-    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? AppTitle() : title, text, QMessageBox::NoButton);
+    Box box(QMessageBox::NoIcon, title.isEmpty() ? AppTitle() : title, text, QMessageBox::NoButton);
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowModality(Qt::ApplicationModal);
     if (style == vbYesNo) {
