@@ -234,11 +234,75 @@ std::optional<QRect> FindWindow(const QImage& shot, QWidget* window)
     return std::nullopt;
 }
 
-// Where a box stands on the compositor's screen, and the main window, looked
-// at once a tick while the program's loop runs on: the compositor may show a
-// new window where it began for a frame or two, and move it where it placed
-// it only once the program has answered its configure. They count once they
-// have stood still a while.
+// Where a box and the main window lie in a shot of the compositor's screen.
+struct Places {
+    std::optional<QRect> box, main;
+    bool operator==(const Places&) const = default;
+    bool Found() const { return box && main; }
+    // The box's centre inside the main window.
+    bool Over() const { return Found() && main->contains(box->center()); }
+    QString Said() const
+    {
+        const auto where = [](const std::optional<QRect>& at) {
+            return at ? QStringLiteral("%1,%2 %3x%4").arg(at->x()).arg(at->y()).arg(at->width()).arg(at->height())
+                      : QStringLiteral("not found");
+        };
+        return QStringLiteral("box at %1, main window at %2").arg(where(box), where(main));
+    }
+};
+
+Places Locate(const QImage& shot, QMessageBox& box, QWidget* main)
+{
+    Places places;
+    // The box's text: nothing else of it is as plain to find.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QRect text(label->mapTo(&box, QPoint(0, 0)), label->size());
+        if (const std::optional<QPoint> at = Find(shot, box.grab().toImage().copy(text)))
+            places.box = QRect(*at - text.topLeft(), box.size());
+    }
+    places.main = FindWindow(shot, main);
+    return places;
+}
+
+// Where the compositor shows a box with its first frame: looked at with the
+// program held still right after handing that frame over, so that nothing
+// the program does next (a later frame, its answer to the compositor's
+// configure) can move it meanwhile.
+class FirstSight : public QObject {
+public:
+    FirstSight(Screen& screen, QWidget* main) : screen_(screen), main_(main) { qApp->installEventFilter(this); }
+    const Places& Seen() const { return seen_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The type first: the object may be half destroyed for other events.
+        if (event->type() != QEvent::Expose || !watched->isWindowType() || looked_)
+            return false;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->windowHandle() == watched && box->windowHandle()->isExposed()) {
+                looked_ = true;
+                // Qt hands the frame over while handling the exposure.
+                QTimer::singleShot(0, this, [this, held = QPointer<QMessageBox>(box)] {
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (held && !seen_.Found() && waited.elapsed() < 5000)
+                        seen_ = Locate(screen_.Shot(), *held, main_);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    Screen& screen_;
+    QWidget* main_;
+    bool looked_ = false;
+    Places seen_;
+};
+
+// Where a box stands on the compositor's screen once it stands still, and
+// the main window: looked at once a tick while the program's loop runs on.
 class BoxOnScreen {
 public:
     BoxOnScreen(Screen& screen, QMessageBox& box, QWidget* main) : screen_(screen), box_(box), main_(main)
@@ -250,47 +314,26 @@ public:
     // is up.
     bool Look()
     {
-        // The box's text: nothing else of it is as plain to find.
-        auto* label = box_.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         shot_ = screen_.Shot();
-        if (!label || shot_.isNull()) {
-            Say(label ? QStringLiteral("the compositor's screen cannot be read")
-                      : QStringLiteral("box \"%1\" has no text label").arg(box_.windowTitle()));
+        if (shot_.isNull()) {
+            Say(QStringLiteral("the compositor's screen cannot be read"));
             return true;
         }
-        const QRect text(label->mapTo(&box_, QPoint(0, 0)), label->size());
-        const std::optional<QPoint> textAt = Find(shot_, box_.grab().toImage().copy(text));
-        const std::optional<QRect> boxAt =
-            textAt ? std::optional<QRect>(QRect(*textAt - text.topLeft(), box_.size())) : std::nullopt;
-        const std::optional<QRect> mainAt = FindWindow(shot_, main_);
-        if (boxAt && !firstBox_)
-            firstBox_ = boxAt;
-        if (!boxAt || !mainAt || boxAt != boxAt_ || mainAt != mainAt_) {
-            boxAt_ = boxAt;
-            mainAt_ = mainAt;
+        const Places places = Locate(shot_, box_, main_);
+        if (!places.Found() || places != places_) {
+            places_ = places;
             still_.start();
         }
-        return (boxAt_ && mainAt_ && still_.elapsed() >= kStillMs) || waited_.elapsed() >= kTimeoutMs;
+        return (places_.Found() && still_.elapsed() >= kStillMs) || waited_.elapsed() >= kTimeoutMs;
     }
 
-    // Whether the box's centre lies inside the main window; tells where
-    // they were, and keeps the picture in shotsDir when given.
-    bool Over(const QString& shotsDir) const
+    const Places& Seen() const { return places_; }
+
+    // Keeps the picture in the folder.
+    void Keep(const QString& shotsDir) const
     {
-        const auto where = [](const std::optional<QRect>& at) {
-            return at ? QStringLiteral("%1,%2 %3x%4").arg(at->x()).arg(at->y()).arg(at->width()).arg(at->height())
-                      : QStringLiteral("not found");
-        };
-        Say(QStringLiteral("box \"%1\" on screen at %2 (first seen at %3), main window at %4")
-                .arg(box_.windowTitle(), where(boxAt_), where(firstBox_), where(mainAt_)));
-        if (!shotsDir.isEmpty()) {
-            static int taken = 0;
-            shot_.save(QDir(shotsDir).filePath(QStringLiteral("box%1.png").arg(++taken)));
-        }
-        const bool over = boxAt_ && mainAt_ && mainAt_->contains(boxAt_->center());
-        if (!over)
-            Say(QStringLiteral("box \"%1\" does not lie over the main window").arg(box_.windowTitle()));
-        return over;
+        static int taken = 0;
+        shot_.save(QDir(shotsDir).filePath(QStringLiteral("box%1.png").arg(++taken)));
     }
 
 private:
@@ -302,7 +345,7 @@ private:
     QElapsedTimer waited_;
     QElapsedTimer still_;
     QImage shot_;
-    std::optional<QRect> boxAt_, mainAt_, firstBox_;
+    Places places_;
 };
 
 // A message box as it stood on screen when answered.
@@ -388,6 +431,9 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press, const Wat
     QTimer answer;
     QElapsedTimer shown;
     std::optional<BoxOnScreen> looking;
+    std::optional<FirstSight> first;
+    if (watch.screen)
+        first.emplace(*watch.screen, opener->window());
     QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
@@ -396,7 +442,14 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press, const Wat
             if (!looking->Look())
                 return;
             answer.stop();
-            seen.overMain = looking->Over(watch.shotsDir);
+            // Over the main window from its first frame on, and where it stays.
+            Say(QStringLiteral("box \"%1\" first frame: %2").arg(box->windowTitle(), first->Seen().Said()));
+            Say(QStringLiteral("box \"%1\" standing: %2").arg(box->windowTitle(), looking->Seen().Said()));
+            seen.overMain = first->Seen().Over() && looking->Seen().Over();
+            if (!seen.overMain)
+                Say(QStringLiteral("box \"%1\" does not lie over the main window").arg(box->windowTitle()));
+            if (!watch.shotsDir.isEmpty())
+                looking->Keep(watch.shotsDir);
             box->button(press)->click();
             return;
         }
