@@ -4,10 +4,14 @@
 // argument (run with /bin/sh -c, the link expected on their stdout), then
 // the clearing box answered no. Each message box met must show its title in
 // full. Prints the longest time no window of Lumiqo's was exposed, then quits.
-//   lumiqo-desktop-road-probe [--copy-refused] READER...
+//   lumiqo-desktop-road-probe [--copy-refused] [--screen DISPLAY WINDOW [--shots DIR]] READER...
 // --copy-refused: the compositor is expected to refuse the copy (another
 // program holds the clipboard, and the probe's clicks carry no input serial
 // newer than its copy): the box must say so, and no reader may read the link.
+// --screen: the compositor shows its output in that window of that X display
+// (it runs nested there); each box must lie over the main window there. A
+// Wayland client cannot learn where its windows are: the picture tells.
+// --shots: the picture of each box over the main window is kept there.
 #include "app/Application.h"
 #include "program/Startup.h"
 #include "tools/road/Road.h"
@@ -15,10 +19,13 @@
 #include "ui/main/Form1.h"
 #include "ui/select/Form2.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -28,9 +35,13 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -121,12 +132,235 @@ QString Read(const QString& reader)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The compositor's output as it shows it in its window on the X display
+// it runs nested in.
+class Screen {
+public:
+    Screen(const QByteArray& display, xcb_window_t window) : window_(window)
+    {
+        x_ = xcb_connect(display.constData(), nullptr);
+    }
+    ~Screen() { xcb_disconnect(x_); }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // A picture of the output now; null when the window cannot be read.
+    QImage Shot()
+    {
+        if (xcb_connection_has_error(x_))
+            return {};
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(x_, xcb_get_geometry(x_, window_), nullptr);
+        if (!geometry)
+            return {};
+        const int width = geometry->width, height = geometry->height;
+        free(geometry);
+        xcb_get_image_reply_t* image = xcb_get_image_reply(
+            x_, xcb_get_image(x_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, 0, 0, width, height, ~0u), nullptr);
+        if (!image)
+            return {};
+        QImage shot;
+        // A 24-bit window comes as 32 bits a pixel, as Qt's RGB32 has them.
+        if (image->depth == 24 && xcb_get_image_data_length(image) == width * height * 4) {
+            shot = QImage(width, height, QImage::Format_RGB32);
+            const uint8_t* data = xcb_get_image_data(image);
+            for (int y = 0; y < height; ++y)
+                std::memcpy(shot.scanLine(y), data + y * width * 4, width * 4);
+        }
+        free(image);
+        return shot;
+    }
+
+private:
+    xcb_connection_t* x_ = nullptr;
+    xcb_window_t window_;
+};
+
+// Where the part of a window's picture lies in the shot: the compositor
+// shows our windows unscaled, so their pixels are found as they were drawn.
+std::optional<QPoint> Find(const QImage& shot, const QImage& part)
+{
+    const QImage screen = shot.convertToFormat(QImage::Format_RGB32);
+    const QImage wanted = part.convertToFormat(QImage::Format_RGB32);
+    const int width = wanted.width(), height = wanted.height();
+    if (width == 0 || height == 0 || width > screen.width() || height > screen.height())
+        return std::nullopt;
+    const auto pixel = [](const QImage& image, int x, int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] & 0xffffff;
+    };
+    // A pixel unlike the first is tried first: most places fail on it.
+    QPoint key;
+    for (int y = 0; y < height && key.isNull(); ++y) {
+        for (int x = 0; x < width && key.isNull(); ++x) {
+            if (pixel(wanted, x, y) != pixel(wanted, 0, 0))
+                key = QPoint(x, y);
+        }
+    }
+    if (key.isNull())
+        return std::nullopt;  // all one colour: would be found anywhere
+    const QRgb keyPixel = pixel(wanted, key.x(), key.y());
+    for (int top = 0; top + height <= screen.height(); ++top) {
+        for (int left = 0; left + width <= screen.width(); ++left) {
+            if (pixel(screen, left + key.x(), top + key.y()) != keyPixel)
+                continue;
+            bool same = true;
+            for (int y = 0; y < height && same; ++y) {
+                const QRgb* a = reinterpret_cast<const QRgb*>(screen.constScanLine(top + y)) + left;
+                const QRgb* b = reinterpret_cast<const QRgb*>(wanted.constScanLine(y));
+                for (int x = 0; x < width && same; ++x)
+                    same = (a[x] & 0xffffff) == (b[x] & 0xffffff);
+            }
+            if (same)
+                return QPoint(left, top);
+        }
+    }
+    return std::nullopt;
+}
+
+// Where the window's inside lies in the shot, found by the picture of one
+// of its widgets that take no focus (their looks do not change with it),
+// tried in turn: a box over the window hides some of them.
+std::optional<QRect> FindWindow(const QImage& shot, QWidget* window)
+{
+    const QImage drawn = window->grab().toImage();
+    QList<QWidget*> parts = window->findChildren<QWidget*>();
+    for (QWidget* part : parts) {
+        if (!part->isVisible() || part->focusPolicy() != Qt::NoFocus || part->width() < 16 || part->height() < 8 ||
+            !part->findChildren<QWidget*>().isEmpty())
+            continue;
+        const QRect inside(part->mapTo(window, QPoint(0, 0)), part->size());
+        if (const std::optional<QPoint> at = Find(shot, drawn.copy(inside)))
+            return QRect(*at - inside.topLeft(), window->size());
+    }
+    return std::nullopt;
+}
+
+// Where a box and the main window lie in a shot of the compositor's screen.
+struct Places {
+    std::optional<QRect> box, main;
+    bool operator==(const Places&) const = default;
+    bool Found() const { return box && main; }
+    // The box's centre inside the main window.
+    bool Over() const { return Found() && main->contains(box->center()); }
+    QString Said() const
+    {
+        const auto where = [](const std::optional<QRect>& at) {
+            return at ? QStringLiteral("%1,%2 %3x%4").arg(at->x()).arg(at->y()).arg(at->width()).arg(at->height())
+                      : QStringLiteral("not found");
+        };
+        return QStringLiteral("box at %1, main window at %2").arg(where(box), where(main));
+    }
+};
+
+Places Locate(const QImage& shot, QMessageBox& box, QWidget* main)
+{
+    Places places;
+    // The box's text: nothing else of it is as plain to find.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QRect text(label->mapTo(&box, QPoint(0, 0)), label->size());
+        if (const std::optional<QPoint> at = Find(shot, box.grab().toImage().copy(text)))
+            places.box = QRect(*at - text.topLeft(), box.size());
+    }
+    places.main = FindWindow(shot, main);
+    return places;
+}
+
+// Where the compositor shows a box with its first frame: looked at with the
+// program held still right after handing that frame over, so that nothing
+// the program does next (a later frame, its answer to the compositor's
+// configure) can move it meanwhile.
+class FirstSight : public QObject {
+public:
+    FirstSight(Screen& screen, QWidget* main) : screen_(screen), main_(main) { qApp->installEventFilter(this); }
+    const Places& Seen() const { return seen_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The type first: the object may be half destroyed for other events.
+        if (event->type() != QEvent::Expose || !watched->isWindowType() || looked_)
+            return false;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->windowHandle() == watched && box->windowHandle()->isExposed()) {
+                looked_ = true;
+                // Qt hands the frame over while handling the exposure.
+                QTimer::singleShot(0, this, [this, held = QPointer<QMessageBox>(box)] {
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (held && !seen_.Found() && waited.elapsed() < 5000)
+                        seen_ = Locate(screen_.Shot(), *held, main_);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    Screen& screen_;
+    QWidget* main_;
+    bool looked_ = false;
+    Places seen_;
+};
+
+// Where a box stands on the compositor's screen once it stands still, and
+// the main window: looked at once a tick while the program's loop runs on.
+class BoxOnScreen {
+public:
+    BoxOnScreen(Screen& screen, QMessageBox& box, QWidget* main) : screen_(screen), box_(box), main_(main)
+    {
+        waited_.start();
+    }
+
+    // Looks once; true once both have stood still long enough, or the time
+    // is up.
+    bool Look()
+    {
+        shot_ = screen_.Shot();
+        if (shot_.isNull()) {
+            Say(QStringLiteral("the compositor's screen cannot be read"));
+            return true;
+        }
+        const Places places = Locate(shot_, box_, main_);
+        if (!places.Found() || places != places_) {
+            places_ = places;
+            still_.start();
+        }
+        return (places_.Found() && still_.elapsed() >= kStillMs) || waited_.elapsed() >= kTimeoutMs;
+    }
+
+    const Places& Seen() const { return places_; }
+
+    // Keeps the picture in the folder.
+    void Keep(const QString& shotsDir) const
+    {
+        static int taken = 0;
+        shot_.save(QDir(shotsDir).filePath(QStringLiteral("box%1.png").arg(++taken)));
+    }
+
+private:
+    static constexpr int kStillMs = 300;
+
+    Screen& screen_;
+    QMessageBox& box_;
+    QWidget* main_;
+    QElapsedTimer waited_;
+    QElapsedTimer still_;
+    QImage shot_;
+    Places places_;
+};
+
 // A message box as it stood on screen when answered.
 struct SeenBox {
     QString text;
     bool titleFits = false;
     bool dialogHints = false;
     bool active = false;
+    bool overMain = false;
+};
+
+// Where the boxes must stand, when the screen can be seen.
+struct Watch {
+    Screen* screen = nullptr;
+    QString shotsDir;
 };
 
 // Waits for the window to be the active one with the keyboard focus in
@@ -191,15 +425,34 @@ bool TitleFits(const QMessageBox& box)
 
 // Clicks the button, answers the box it opens with the standard button
 // given once the box is on screen, and tells what it showed.
-SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press)
+SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press, const Watch& watch)
 {
     SeenBox seen;
     QTimer answer;
     QElapsedTimer shown;
+    std::optional<BoxOnScreen> looking;
+    std::optional<FirstSight> first;
+    if (watch.screen)
+        first.emplace(*watch.screen, opener->window());
     QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
             return;
+        if (looking) {
+            if (!looking->Look())
+                return;
+            answer.stop();
+            // Over the main window from its first frame on, and where it stays.
+            Say(QStringLiteral("box \"%1\" first frame: %2").arg(box->windowTitle(), first->Seen().Said()));
+            Say(QStringLiteral("box \"%1\" standing: %2").arg(box->windowTitle(), looking->Seen().Said()));
+            seen.overMain = first->Seen().Over() && looking->Seen().Over();
+            if (!seen.overMain)
+                Say(QStringLiteral("box \"%1\" does not lie over the main window").arg(box->windowTitle()));
+            if (!watch.shotsDir.isEmpty())
+                looking->Keep(watch.shotsDir);
+            box->button(press)->click();
+            return;
+        }
         // The box comes up active, so that Enter answers it; a box that never
         // does is answered all the same, and told.
         if (!shown.isValid())
@@ -207,12 +460,18 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press)
         seen.active = box->isActiveWindow();
         if (!seen.active && shown.elapsed() < kTimeoutMs)
             return;
-        answer.stop();
         if (!seen.active)
             Say(QStringLiteral("box \"%1\" never became active").arg(box->text()));
         seen.text = box->text();
         seen.titleFits = TitleFits(*box);
         seen.dialogHints = DialogHints(*box);
+        if (watch.screen) {
+            // Answered once it has been seen where it stays.
+            looking.emplace(*watch.screen, *box, opener->window());
+            return;
+        }
+        answer.stop();
+        seen.overMain = true;
         box->button(press)->click();
     });
     answer.start(50);
@@ -223,7 +482,7 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press)
     return seen;
 }
 
-bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& gaps)
+bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& gaps, const Watch& watch)
 {
     Form1* form1 = &*forms::Form1();
     if (!QTest::qWaitForWindowExposed(form1, kTimeoutMs))
@@ -263,7 +522,7 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
         return false;
 
     Say(QStringLiteral("step: copy"));
-    const SeenBox copied = Answer(form1->Command3, QMessageBox::Ok);
+    const SeenBox copied = Answer(form1->Command3, QMessageBox::Ok, watch);
     int readLink = 0;
     for (const QString& reader : readers) {
         const QString read = Read(reader);
@@ -277,13 +536,13 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
                                    : copied.text == QStringLiteral("音乐连接复制成功") && readLink == readers.size();
     // The clearing box asks first; answered no, the link stays.
     Say(QStringLiteral("step: clear"));
-    const SeenBox cleared = Answer(form1->Command2, QMessageBox::No);
+    const SeenBox cleared = Answer(form1->Command2, QMessageBox::No, watch);
     const bool linkKept = form1->Text2->text() == link;
     if (!linkKept)
         Say(QStringLiteral("the link went with the clearing box answered no"));
-    return copyToldRight && copied.titleFits && copied.dialogHints && copied.active &&
+    return copyToldRight && copied.titleFits && copied.dialogHints && copied.active && copied.overMain &&
            cleared.text == QStringLiteral("慎重选择清空") && cleared.titleFits && cleared.dialogHints &&
-           cleared.active && linkKept;
+           cleared.active && cleared.overMain && linkKept;
 }
 
 }  // namespace
@@ -293,9 +552,17 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     QStringList readers;
     bool copyRefused = false;
+    std::optional<Screen> screen;
+    Watch watch;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--copy-refused") == 0)
             copyRefused = true;
+        else if (std::strcmp(argv[i], "--screen") == 0 && i + 2 < argc) {
+            screen.emplace(QByteArray(argv[i + 1]), xcb_window_t(std::strtoul(argv[i + 2], nullptr, 0)));
+            watch.screen = &*screen;
+            i += 2;
+        } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc)
+            watch.shotsDir = QString::fromLocal8Bit(argv[++i]);
         else
             readers << QString::fromLocal8Bit(argv[i]);
     }
@@ -306,7 +573,7 @@ int main(int argc, char** argv)
     Say(QStringLiteral("platform: ") + QGuiApplication::platformName());
     int code = 0;
     QTimer::singleShot(0, [&] {
-        if (Walk(road, readers, copyRefused, gaps))
+        if (Walk(road, readers, copyRefused, gaps, watch))
             Say(QStringLiteral("walked the whole road"));
         else
             code = 1;
