@@ -47,7 +47,9 @@ const QString kFetchedTitle = QStringLiteral("lumiqo-reply-fetched");
 // Asks for the reply as the reply pane asks, from a page of its origin, and
 // reads it to the same cap; what it read waits in window.lumiqoReply, its
 // body as bytes; then it sets the page's title. Arguments: [address, Accept,
-// Accept-Language, cap, title].
+// Accept-Language, cap, title], all of them the pane's own (the address is
+// the player's, a song's digits on the service's prefix), given as JSON so
+// that they stay data: no page or user text is ever made into script.
 constexpr char kFetchScript[] = R"(
 (async ([address, accept, acceptLanguage, cap, title]) => {
   let result = {failed: true};
