@@ -76,7 +76,18 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent) : WebBrowser(parent), view_(
     // The engine emits these from inside its own callbacks; queued, a handler
     // that waits in a modal box leaves the engine working.
     connect(page, &QWebEnginePage::loadStarted, this, &WebEngineBrowser::OnLoadStarted, Qt::QueuedConnection);
-    connect(page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::OnLoadFinished, Qt::QueuedConnection);
+    // A completion handed on after the pane has begun a navigation of its own
+    // is of a page it has left: told, it would stop that navigation in a
+    // window that stops loading on "完成", as the selection window does.
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, ok, begun = navigationsBegun_] {
+                if (begun == navigationsBegun_)
+                    OnLoadFinished(ok);
+            },
+            Qt::QueuedConnection);
+    });
     connect(page, &QWebEnginePage::urlChanged, this, &WebEngineBrowser::OnUrlChanged);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
         if (loading.status() != QWebEngineLoadingInfo::LoadStartedStatus)
@@ -180,6 +191,7 @@ void WebEngineBrowser::StartPendingNavigation()
     if (address.isEmpty() || closing_)
         return;
     navigated_ = true;
+    ++navigationsBegun_;
     static_cast<ServicePage*>(view_->page())->Navigate(QUrl(address));
 }
 

@@ -43,8 +43,9 @@ private:
 
     QWebEngineView* view_;
     bool closing_ = false;
-    bool navigated_ = false;  // the pane's own first navigation has begun
-    QString pendingAddress_;  // asked for, not yet handed to the engine
+    bool navigated_ = false;    // the pane's own first navigation has begun
+    QString pendingAddress_;    // asked for, not yet handed to the engine
+    int navigationsBegun_ = 0;  // of the pane's own, handed to the engine
     bool hasBody_ = false;
     QString bodyText_;
     bool canGoBack_ = false;

@@ -108,6 +108,26 @@ private slots:
         QVERIFY(pane_->BodyText().contains(QStringLiteral("歌曲页面")));
     }
 
+    // The engine tells of a page's completion just after the pane has asked
+    // for the next page, and a window stops loading on "完成", as the
+    // selection window does: the next page comes all the same.
+    void completionOfAPageLeftStopsNothing()
+    {
+        Load(StandinService::SongPath(7));
+        connect(pane_, &WebBrowser::StatusTextChange, pane_, [this](const QString& text) {
+            if (text == QStringLiteral("完成"))
+                pane_->Stop();
+        });
+        QSignalSpy complete(pane_, &WebBrowser::DocumentComplete);
+        pane_->Navigate(Address(StandinService::SongPath(9)));
+        // The order the engine may take; it cannot be made to on cue.
+        emit pane_->View()->page()->loadFinished(true);
+        QTRY_VERIFY_WITH_TIMEOUT(complete.count() > 0 && pane_->LocationURL() == Address(StandinService::SongPath(9)),
+                                 30000);
+        QCOMPARE(complete.count(), 1);
+        QVERIFY(pane_->BodyText().contains(QStringLiteral("9")));
+    }
+
     void taggedRepliesKeepTheirTags_data()
     {
         QTest::addColumn<int>("songId");

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -108,6 +109,31 @@ private:
     bool blocking_ = false;
 };
 
+// Whether a selection window has come on screen while it lives. A page's
+// dialog may close the window within the same pass of the event loop that
+// showed it, before a poll could find it; its exposure is seen as it comes.
+class SelectionShownWatch : public QObject {
+public:
+    SelectionShownWatch() { qApp->installEventFilter(this); }
+    ~SelectionShownWatch() override { qApp->removeEventFilter(this); }
+
+    bool Shown() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && !shown_) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            const Form2* form2 = SelectionWindow();
+            shown_ = window && form2 && form2->windowHandle() == window && window->isExposed();
+        }
+        return false;
+    }
+
+private:
+    bool shown_ = false;
+};
+
 QString DialogCall(const QString& kind)
 {
     if (kind == QStringLiteral("confirm"))
@@ -124,14 +150,14 @@ class HostilePagesTest : public RoadTest {
 
 private:
     // Presses "确定" without waiting for the list: its page may never let
-    // itself be read.
+    // itself be read, and its dialog may close the window at once.
     void StartSearch(const QString& name)
     {
+        const SelectionShownWatch shown;
         MainWindow()->Text1->setText(name);
         QTest::mouseClick(MainWindow()->Command1, Qt::LeftButton);
         // The search goes ahead at once, or as soon as it is ready.
-        QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow(), kLoadTimeout);
-        QVERIFY(QTest::qWaitForWindowExposed(SelectionWindow()));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.Shown(), kLoadTimeout);
     }
 
     void ExpectTheMainWindowBack(const QPointer<Form2>& form2)
