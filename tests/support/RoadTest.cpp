@@ -110,8 +110,19 @@ void RoadTest::OpenLink(const QString& elementId, const QString& expectedPath)
 {
     Form2* form2 = SelectionWindow();
     QSignalSpy complete(form2->wb1, &WebBrowser::DocumentComplete);
+    // Every address the page comes to: a page the window leaves at once (a
+    // listening page sends the user back to the list) may be gone again
+    // before a look at the address would see it.
+    QSignalSpy addresses(static_cast<WebEngineBrowser*>(form2->wb1)->View(), &QWebEngineView::urlChanged);
+    const auto cameTo = [&] {
+        for (const QList<QVariant>& address : addresses) {
+            if (address.constFirst().toUrl().toString(QUrl::FullyEncoded).endsWith(expectedPath))
+                return true;
+        }
+        return form2->wb1->LocationURL().endsWith(expectedPath);
+    };
     QVERIFY(ClickElement(form2->wb1, elementId));
-    QTRY_VERIFY_WITH_TIMEOUT(form2->wb1->LocationURL().endsWith(expectedPath), kLoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(cameTo(), kLoadTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(complete.count() > 0, kLoadTimeout);
 }
 
