@@ -456,7 +456,11 @@ int main(int argc, char** argv)
     }
     XClient x;
     if (!x.Ok()) {
-        std::fprintf(stderr, "no X display\n");
+        // xcb's reason, and the display asked for: a refusal under load is
+        // told apart from a display that is not there.
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "no X display (%s, xcb error %d)\n", display ? display : "DISPLAY unset",
+                     xcb_connection_has_error(x.Connection()));
         return 1;
     }
     const double started = NowMs();
