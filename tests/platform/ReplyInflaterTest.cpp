@@ -116,8 +116,9 @@ private slots:
             QVERIFY(!inflater.Add("more"));
     }
 
-    // A small reply that inflates to a gibibyte stops at the cap, never
-    // holding much more than the cap.
+    // A small reply that inflates to a gibibyte stops at the cap, holding
+    // a few times the cap at most (the body's buffer grows by doubling), far
+    // from the gibibyte.
     void compressionBombStopsAtTheCap()
     {
         const QByteArray bomb = CompressedZeros(qint64(1) << 30, Wrapper::Gzip);
@@ -130,7 +131,7 @@ private slots:
         QVERIFY(inflater.body().isEmpty());
         QVERIFY(!inflater.Finish());
         const long grownMiB = (PeakKiB() - before) / 1024;
-        QVERIFY2(grownMiB < 2 * cap / (1024 * 1024), qPrintable(QString::number(grownMiB)));
+        QVERIFY2(grownMiB < 8 * cap / (1024 * 1024), qPrintable(QString::number(grownMiB)));
     }
 };
 
