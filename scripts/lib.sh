@@ -12,7 +12,7 @@ declare -A lumiqo_packages=(
     qt6-base-dev qt6-base-private-dev qt6-webengine-dev
     libqt6webenginecore6-bin libqt6webengine6-data qt6-translations-l10n qt6-wayland
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    libxcb1-dev libwayland-dev libproxy1-plugin-gsettings
+    libxcb1-dev libwayland-dev libproxy1-plugin-gsettings zlib1g-dev
     fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth"
   # The suite: its frameworks, the sound servers it listens through, the accessibility bus, real
   # input, a Wayland compositor, the readers the tests check with and GTK's theme for Qt (the

@@ -3,6 +3,7 @@
 #include "core/ReplyText.h"
 #include "platform/browser/EngineProfile.h"
 #include "platform/browser/ProxyRoutes.h"
+#include "platform/browser/ReplyInflater.h"
 
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -141,9 +142,11 @@ void ReplyBrowser::Navigate(const QString& address)
     QNetworkRequest request(location_);
     deadline_->start(deadlineMs_);
     ShowBusy(true);
-    // Qt refuses a well-compressed reply past 10 MiB decoded; the cap on the
-    // decoded size is ours, the same for every reply.
-    request.setDecompressedSafetyCheckThreshold(kMaxReplyBytes);
+    // The pane inflates the reply itself. Qt, left to it, decides at the
+    // first response it reads whether to inflate, and an informational one
+    // (no Content-Encoding) before the final reply leaves the final one
+    // compressed; a request that names its encodings gets the body as sent.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     // Asked as the engine's pages ask.
     request.setHeader(QNetworkRequest::UserAgentHeader, EngineUserAgent());
     request.setRawHeader("Accept", EngineAccept());
@@ -152,8 +155,8 @@ void ReplyBrowser::Navigate(const QString& address)
     // final reply after an informational one, another protocol after 101):
     // it is never reused, so no later reply is read from it.
     request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
-    received_.clear();
-    tooLarge_ = false;
+    inflater_.reset();
+    cutShort_ = false;
     reply_ = network_->get(request);
     connect(reply_, &QNetworkReply::readyRead, this, &ReplyBrowser::OnReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &ReplyBrowser::OnFinished);
@@ -220,14 +223,19 @@ void ReplyBrowser::Abort()
     reply->deleteLater();
 }
 
+bool ReplyBrowser::Inflate(const QByteArray& bytes)
+{
+    if (!inflater_)
+        inflater_ = std::make_unique<ReplyInflater>(reply_->rawHeader("Content-Encoding"), kMaxReplyBytes);
+    return inflater_->Add(bytes);
+}
+
 void ReplyBrowser::OnReadyRead()
 {
     if (!reply_)
         return;
-    received_ += reply_->readAll();
-    if (received_.size() > kMaxReplyBytes) {
-        tooLarge_ = true;
-        received_.clear();
+    if (!Inflate(reply_->readAll())) {
+        cutShort_ = true;
         QNetworkReply* reply = reply_;
         reply->abort();  // finishes the reply, and so raises OnFinished
     }
@@ -238,11 +246,11 @@ void ReplyBrowser::OnFinished()
     QNetworkReply* reply = reply_;
     if (!reply)
         return;
+    // An aborted reply is closed: there is nothing more to read.
+    if (!cutShort_ && reply->isOpen())
+        cutShort_ = !Inflate(reply->readAll()) || !inflater_->Finish();
     reply_.clear();
     reply->deleteLater();
-    // An aborted reply is closed: there is nothing more to read.
-    if (!tooLarge_ && reply->isOpen())
-        received_ += reply->readAll();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -251,7 +259,7 @@ void ReplyBrowser::OnFinished()
     // engine's network stack skips them as a browser does; it is asked again
     // there when it would take the same route. 101 is no informational
     // response but a change of protocol, and refused.
-    if (!tooLarge_ && reply->error() == QNetworkReply::NoError && status > 101 && status < 200 &&
+    if (!cutShort_ && reply->error() == QNetworkReply::NoError && status > 101 && status < 200 &&
         EngineRoutesAlike(location_)) {
         FetchThroughEngine();
         return;
@@ -260,13 +268,14 @@ void ReplyBrowser::OnFinished()
     deadline_->stop();
     ShowBusy(false);
     location_ = reply->url();
-    const bool served = !tooLarge_ && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    Complete(served ? Decode(received_, reply->rawHeader("Content-Type")) : Document{});
+    const bool served =
+        inflater_ && !cutShort_ && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    Complete(served ? Decode(inflater_->body(), reply->rawHeader("Content-Type")) : Document{});
 }
 
 void ReplyBrowser::FetchThroughEngine()
 {
-    received_.clear();
+    inflater_.reset();
     auto* page = new QWebEnginePage(EngineProfile(), this);
     engineFetch_ = page;
     // The blank page asks the service for nothing but the reply.
@@ -345,7 +354,7 @@ void ReplyBrowser::Complete(const Document& document)
 {
     hasBody_ = document.hasBody;
     bodyText_ = document.text;
-    received_.clear();
+    inflater_.reset();
     emit StatusTextChange(kDoneText);
     emit DocumentComplete();
 }

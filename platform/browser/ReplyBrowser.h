@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -14,20 +16,23 @@ class QWebEnginePage;
 
 namespace lumiqo {
 
+class ReplyInflater;
+
 // A browser pane for the player's tagged replies. It loads the page over HTTP
 // as the engine's pages do (their cookies, languages and user agent) and
 // keeps its text exactly as the service served it: no script runs, no markup
-// is repaired, and only a successful reply (2xx) counts as a document. The
-// text is decoded as a browser decodes it. It shows nothing; the pane is only
-// a speck in its window. Where Qt Network cannot read a reply a browser reads
-// (an informational response first, before Qt 6.8), it asks again through
-// the engine's network stack, to the same cap and deadline.
+// is repaired, and only a successful reply (2xx) counts as a document. It
+// inflates a compressed reply itself; the text is decoded as a browser
+// decodes it. It shows nothing; the pane is only a speck in its window. Where
+// Qt Network cannot read a reply a browser reads (an informational response
+// first, before Qt 6.8), it asks again through the engine's network stack, to
+// the same cap and deadline.
 class ReplyBrowser : public WebBrowser {
     Q_OBJECT
 
 public:
     // A reply larger than this is no document: the transfer is cut short.
-    // Counted as decoded, whatever the compression it came in.
+    // Counted as inflated, whatever the compression it came in.
     static constexpr qint64 kMaxReplyBytes = 32 * 1024 * 1024;
     // A reply not complete this long after it was asked for is given up,
     // however much of it trickles in meanwhile. The time the user spends
@@ -61,6 +66,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Takes the reply's next bytes; false when it can be no document.
+    bool Inflate(const QByteArray& bytes);
     void OnReadyRead();
     void OnFinished();
     // Asks for the reply again through the engine's network stack.
@@ -86,8 +93,11 @@ private:
     // A blank page of the service's origin that asks for the reply when Qt
     // Network could not read it.
     QPointer<QWebEnginePage> engineFetch_;
-    QByteArray received_;
-    bool tooLarge_ = false;
+    // The reply's body as it arrives, inflated; made at its first bytes,
+    // when its headers are the final reply's.
+    std::unique_ptr<ReplyInflater> inflater_;
+    // The reply was cut short: too large, or its body unreadable.
+    bool cutShort_ = false;
     QUrl location_;
     bool hasBody_ = false;
     QString bodyText_;

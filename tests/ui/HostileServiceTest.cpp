@@ -5,6 +5,7 @@
 #include "app/SharedState.h"
 #include "platform/WebBrowser.h"
 #include "platform/browser/ReplyBrowser.h"
+#include "tests/support/Compression.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RoadTest.h"
 #include "ui/Forms.h"
@@ -127,17 +128,42 @@ private slots:
             << Xml(Field("mp3path", path) + Field("mp3dl", QByteArray(10000, 'h'))) << QString() << true;
         QTest::newRow("reply of 20 MB") << Xml(fields + Field("filler", QByteArray(20 * 1024 * 1024, 'x'))) << link
                                         << true;
-        // Compressed, a reply is read to the same cap as one sent plain.
-        const auto deflated = [](const QByteArray& fieldsAndFiller) {
-            Reply reply = Xml(fieldsAndFiller);
-            reply.body = qCompress(reply.body, 9).mid(4);  // the zlib stream, without Qt's length
-            reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "deflate"));
+        // Compressed, a reply is read to the same cap as one sent plain; a
+        // body that does not inflate, or in a coding the pane did not ask
+        // for, is no document.
+        const auto coded = [](const QByteArray& coding, Reply reply) {
+            reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", coding));
             return reply;
+        };
+        const auto compressed = [&coded](Wrapper wrapper, const QByteArray& fieldsAndFiller) {
+            Reply reply = Xml(fieldsAndFiller);
+            reply.body = Compressed(reply.body, wrapper);
+            return coded(wrapper == Wrapper::Gzip ? "gzip" : "deflate", reply);
+        };
+        const auto deflated = [&compressed](const QByteArray& fieldsAndFiller) {
+            return compressed(Wrapper::Zlib, fieldsAndFiller);
         };
         QTest::newRow("reply of 20 MB, compressed")
             << deflated(fields + Field("filler", QByteArray(20 * 1024 * 1024, 'x'))) << link << true;
         QTest::newRow("compressed reply of 40 MB")
             << deflated(fields + Field("filler", QByteArray(40 * 1024 * 1024, 'x'))) << QString() << false;
+        QTest::newRow("gzip reply") << compressed(Wrapper::Gzip, fields) << link << true;
+        QTest::newRow("raw deflate reply") << compressed(Wrapper::Raw, fields) << link << true;
+        QTest::newRow("gzip bomb of 1 GiB")
+            << coded("gzip", Reply{200, "text/xml", CompressedZeros(qint64(1) << 30, Wrapper::Gzip)}) << QString()
+            << false;
+        // A flipped byte inflates to other bytes, which the checksum at the
+        // end finds out; a block of a reserved type is refused at once.
+        Reply badChecksum = compressed(Wrapper::Gzip, fields);
+        badChecksum.body[badChecksum.body.size() / 2] = char(badChecksum.body[badChecksum.body.size() / 2] ^ 0xFF);
+        QTest::newRow("gzip stream with a flipped byte") << badChecksum << QString() << false;
+        Reply corrupt = compressed(Wrapper::Gzip, fields);
+        corrupt.body[10] = char(corrupt.body[10] | 0x06);  // the first block, after gzip's 10-byte header
+        QTest::newRow("gzip stream with a broken block") << corrupt << QString() << false;
+        Reply truncated = compressed(Wrapper::Gzip, fields);
+        truncated.body.chop(8);
+        QTest::newRow("gzip stream cut short") << truncated << QString() << false;
+        QTest::newRow("unknown coding") << coded("br", Xml(fields)) << QString() << false;
         QByteArray paths;
         for (int i = 0; i < 100000; ++i)
             paths += Field("mp3path", "a1/6749207.mp3");
@@ -210,6 +236,12 @@ private slots:
         QTest::newRow("103 a second before the reply") << informed({hints}, late) << link << true;
         QTest::newRow("103, then a reply of 20 MB")
             << informed({hints}, Xml(fields + Field("filler", QByteArray(20 * 1024 * 1024, 'x')))) << link << true;
+        QTest::newRow("103, then a small gzip reply")
+            << informed({hints}, compressed(Wrapper::Gzip, fields)) << link << true;
+        QTest::newRow("103, then a small deflate reply") << informed({hints}, deflated(fields)) << link << true;
+        QTest::newRow("100 Continue, then a small gzip reply")
+            << informed({"100 Continue"}, compressed(Wrapper::Gzip, fields)) << link << true;
+        QTest::newRow("103, then a corrupt gzip stream") << informed({hints}, corrupt) << QString() << false;
         QTest::newRow("103, then a compressed reply of 40 MB")
             << informed({hints}, deflated(fields + Field("filler", QByteArray(40 * 1024 * 1024, 'x')))) << QString()
             << false;
