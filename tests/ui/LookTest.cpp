@@ -365,6 +365,25 @@ private slots:
 #endif
     }
 
+    // A palette set by hand is kept whatever the desktop's scheme does.
+    void aPaletteSetByHandOutlastsTheScheme()
+    {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        QSKIP("Qt before 6.5 knows no colour scheme of the desktop");
+#else
+        if (!HasStandInPortal() || !SetPortalScheme(kPreferDark))
+            QSKIP("needs the stand-in desktop portal (look_gnome_dark_tests)");
+        QTRY_COMPARE(QGuiApplication::styleHints()->colorScheme(), Qt::ColorScheme::Dark);
+        QApplication::setPalette(LightPalette());
+        QVERIFY(SetPortalScheme(kPreferLight));
+        QTRY_COMPARE(QGuiApplication::styleHints()->colorScheme(), Qt::ColorScheme::Light);
+        QVERIFY(SetPortalScheme(kPreferDark));
+        QTRY_COMPARE(QGuiApplication::styleHints()->colorScheme(), Qt::ColorScheme::Dark);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), LightPalette().color(QPalette::Window));
+        QCOMPARE(QApplication::palette().color(QPalette::WindowText), LightPalette().color(QPalette::WindowText));
+#endif
+    }
+
     // What every window looks like, for a person to look at.
     void screenshots()
     {
