@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QFile>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleHints>
 
 #include <langinfo.h>
 
@@ -48,6 +50,40 @@ QColor FrameLine(const QPalette& palette)
                   towards(ground.blue(), text.blue()));
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+bool IsLight(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() > palette.color(QPalette::WindowText).lightness();
+}
+
+// The style's own palette for a dark scheme (Fusion gives one), or, where the
+// style's is light, the same colours set by hand.
+QPalette DarkPalette(const QStyle& style)
+{
+    QPalette palette = style.standardPalette();
+    if (!IsLight(palette))
+        return palette;
+    const QColor text(0xf0, 0xf0, 0xf0);
+    const QColor disabledText(0x82, 0x82, 0x82);
+    palette = QPalette(QColor(0x32, 0x32, 0x32));
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, text);
+    palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2b, 0x2b, 0x2b));
+    palette.setColor(QPalette::ToolTipBase, QColor(0x24, 0x24, 0x24));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, disabledText);
+    palette.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    palette.setColor(QPalette::HighlightedText, text);
+    palette.setColor(QPalette::Link, QColor(0x30, 0x8c, 0xc6));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    return palette;
+}
+#endif
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
@@ -69,8 +105,36 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     userStyleSheet_ = UserStyleSheet(styleSheet());
     ApplyStyleSheet();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // Qt's theme for a GNOME session learns the scheme from the desktop
+    // portal after start, and may change it at any time.
+    connect(styleHints(), &QStyleHints::colorSchemeChanged, this, &Application::FollowColorScheme);
+    FollowColorScheme();
+#endif
     display_selection::WatchFromStart();
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+void Application::FollowColorScheme()
+{
+    // A palette someone else set (the user, a test) is theirs to keep.
+    const bool ours = testAttribute(Qt::AA_SetPalette) && palette() == darkPalette_;
+    if (testAttribute(Qt::AA_SetPalette) && !ours)
+        return;
+    if (styleHints()->colorScheme() == Qt::ColorScheme::Dark) {
+        // Some themes say the desktop is dark and still give a light palette
+        // (GNOME's on Qt 6.8); one that gives a dark palette keeps it.
+        if (!ours && IsLight(palette())) {
+            setPalette(DarkPalette(*style()));
+            // As Qt holds it, to know it again.
+            darkPalette_ = palette();
+        }
+    } else if (ours) {
+        // A palette that sets no role gives the theme's back.
+        setPalette(QPalette());
+    }
+}
+#endif
 
 void Application::ApplyStyleSheet()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPalette>
 
 namespace lumiqo {
 
@@ -20,6 +21,13 @@ protected:
 private:
     // The frames' rules for the current palette, then the user's sheet.
     void ApplyStyleSheet();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // A dark palette while the desktop's scheme is dark and its theme's
+    // palette light; the theme's again when the scheme turns light.
+    void FollowColorScheme();
+
+    QPalette darkPalette_;
+#endif
 
     QString userStyleSheet_;
 };

@@ -15,11 +15,11 @@ declare -A lumiqo_packages=(
     libxcb1-dev libwayland-dev libproxy1-plugin-gsettings zlib1g-dev
     fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming xvfb xauth"
   # The suite: its frameworks, the sound servers it listens through, the accessibility bus, real
-  # input, a Wayland compositor, the readers the tests check with and GTK's theme for Qt (the
-  # windows in a GNOME dark style).
+  # input, a Wayland compositor, the readers the tests check with, GTK's theme for Qt (the
+  # windows in a GNOME dark style) and GLib's Python bindings (the stand-in desktop portal).
   [test]="libgtest-dev python3 x11-utils pulseaudio pulseaudio-utils sox zbar-tools
     pipewire pipewire-bin pipewire-pulse wireplumber
-    at-spi2-core python3-pyatspi dbus-daemon dbus-bin xdotool orca libxcb-xtest0-dev
+    at-spi2-core python3-pyatspi python3-gi dbus-daemon dbus-bin xdotool orca libxcb-xtest0-dev
     weston mutter xwayland wl-clipboard xclip qt6-gtk-platformtheme"
   # The bench types through a real input method, walks the road on a
   # Wayland compositor too, and listens to "试听" beside a bare playbin.

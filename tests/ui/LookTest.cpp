@@ -1,6 +1,7 @@
 // How the windows look under the desktop's palettes and fonts: frame lines
-// that show on a light and on a dark ground, and controls in the windows'
-// font whatever font the desktop's theme gives their kind.
+// that show on a light and on a dark ground, windows that turn dark with the
+// desktop's colour scheme, and controls in the windows' font whatever font
+// the desktop's theme gives their kind.
 #include "app/MessageBox.h"
 #include "app/WindowRegistry.h"
 #include "tests/support/GuiTest.h"
@@ -11,11 +12,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -61,6 +67,84 @@ QPalette DarkPalette()
     return palette;
 }
 
+bool IsDark(QColor colour) { return Luminance(colour) < 0.1; }
+
+// The colour most pixels of a window's edge have, all round it: its ground
+// (inside, a QR code may cover most of the window).
+QColor Ground(QWidget* window)
+{
+    const QImage shot = window->grab().toImage();
+    constexpr int kBand = 4;
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (x < kBand || y < kBand || x >= shot.width() - kBand || y >= shot.height() - kBand)
+                ++counts[shot.pixel(x, y)];
+        }
+    }
+    QRgb most = 0;
+    int mostCount = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > mostCount) {
+            most = it.key();
+            mostCount = it.value();
+        }
+    }
+    return QColor::fromRgb(most);
+}
+
+// The ground is dark and every line of text on it light enough to read; the
+// layout's own coloured lines (kongjian's red) keep their colour.
+void VerifyDarkAndReadable(QWidget* window)
+{
+    const QColor ground = Ground(window);
+    QVERIFY2(IsDark(ground), qPrintable(window->objectName() + QStringLiteral(": ground ") + ground.name()));
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->testAttribute(Qt::WA_SetPalette))
+            continue;
+        const QColor text = label->palette().color(label->foregroundRole());
+        QVERIFY2(Contrast(text, ground) >= 4.5,
+                 qPrintable(QStringLiteral("%1 %2: text %3 on %4")
+                                .arg(window->objectName(), label->objectName(), text.name(), ground.name())));
+    }
+}
+
+// The stand-in desktop portal a run may have (tests/support/desktop-portal):
+// the scheme it reports can be changed, and the theme hears of it as from
+// the real portal.
+const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
+constexpr uint kPreferDark = 1;
+constexpr uint kPreferLight = 2;
+
+bool HasStandInPortal()
+{
+    // Only a look for the name: asking would start a real portal where the
+    // bus can.
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortal);
+}
+
+QDBusMessage CallPortal(const QString& interface, const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kPortal, QStringLiteral("/org/freedesktop/portal/desktop"), interface, method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call);
+}
+
+bool SetPortalScheme(uint scheme)
+{
+    return CallPortal(QStringLiteral("org.lumiqo.TestPortal"), QStringLiteral("SetColorScheme"), {scheme}).type() ==
+           QDBusMessage::ReplyMessage;
+}
+
+uint PortalScheme()
+{
+    const QDBusMessage reply =
+        CallPortal(QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadOne"),
+                   {QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")});
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toUInt();
+}
+
 }  // namespace
 
 class LookTest : public QObject {
@@ -70,7 +154,16 @@ private:
     QPalette startPalette_;
 
 private slots:
-    void initTestCase() { startPalette_ = QApplication::palette(); }
+    void initTestCase()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        // Under a stand-in portal that prefers dark the run starts dark, once
+        // the theme has heard from the portal, a moment after start.
+        if (HasStandInPortal() && PortalScheme() == kPreferDark)
+            QTRY_COMPARE(QGuiApplication::styleHints()->colorScheme(), Qt::ColorScheme::Dark);
+#endif
+        startPalette_ = QApplication::palette();
+    }
 
     void cleanup()
     {
@@ -219,6 +312,76 @@ private slots:
             if (light && palette.color(QPalette::Window) == LightPalette().color(QPalette::Window))
                 QCOMPARE(line, LightPalette().color(QPalette::Mid));
         }
+    }
+
+    // Under a desktop whose scheme is dark (look_gnome_dark_tests: Qt's GNOME
+    // theme, which keeps a light palette, and a stand-in portal that prefers
+    // dark) every window and message box is dark, and turns light and dark
+    // again with the desktop.
+    void windowsFollowTheDesktopsColourScheme()
+    {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        QSKIP("Qt before 6.5 knows no colour scheme of the desktop");
+#else
+        if (!HasStandInPortal() || !SetPortalScheme(kPreferDark))
+            QSKIP("needs the stand-in desktop portal (look_gnome_dark_tests)");
+        QTRY_COMPARE(QGuiApplication::styleHints()->colorScheme(), Qt::ColorScheme::Dark);
+        forms::Form1().Show();
+        Form1* main = &*forms::Form1();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        for (FormClass formClass :
+             {FormClass::Form1, FormClass::help, FormClass::kongjian, FormClass::QQ, FormClass::weixin}) {
+            FormSlot& slot = WindowRegistry::Reach(formClass);
+            slot.Show();
+            Form* window = slot.Load();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            VerifyDarkAndReadable(window);
+            if (QTest::currentTestFailed())
+                return;
+            if (formClass != FormClass::Form1)
+                slot.Unload();
+        }
+        bool boxChecked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = nullptr;
+            QTRY_VERIFY(box = QApplication::activeModalWidget());
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            VerifyDarkAndReadable(box);
+            boxChecked = !QTest::currentTestFailed();
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+        MsgBox(QStringLiteral("慎重选择清空"), vbYesNo, QStringLiteral("警告"));
+        QVERIFY(boxChecked);
+
+        // The desktop turns light: the theme's own palette again, and back.
+        QVERIFY(SetPortalScheme(kPreferLight));
+        QTRY_VERIFY(!IsDark(Ground(main)));
+        QCOMPARE(QGuiApplication::styleHints()->colorScheme(), Qt::ColorScheme::Light);
+        QVERIFY(!IsDark(QApplication::palette().color(QPalette::Window)));
+        QVERIFY(SetPortalScheme(kPreferDark));
+        QTRY_VERIFY(IsDark(Ground(main)));
+        VerifyDarkAndReadable(main);
+        QCOMPARE(QApplication::palette(), startPalette_);
+#endif
+    }
+
+    // A palette set by hand is kept whatever the desktop's scheme does.
+    void aPaletteSetByHandOutlastsTheScheme()
+    {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        QSKIP("Qt before 6.5 knows no colour scheme of the desktop");
+#else
+        if (!HasStandInPortal() || !SetPortalScheme(kPreferDark))
+            QSKIP("needs the stand-in desktop portal (look_gnome_dark_tests)");
+        QTRY_COMPARE(QGuiApplication::styleHints()->colorScheme(), Qt::ColorScheme::Dark);
+        QApplication::setPalette(LightPalette());
+        QVERIFY(SetPortalScheme(kPreferLight));
+        QTRY_COMPARE(QGuiApplication::styleHints()->colorScheme(), Qt::ColorScheme::Light);
+        QVERIFY(SetPortalScheme(kPreferDark));
+        QTRY_COMPARE(QGuiApplication::styleHints()->colorScheme(), Qt::ColorScheme::Dark);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), LightPalette().color(QPalette::Window));
+        QCOMPARE(QApplication::palette().color(QPalette::WindowText), LightPalette().color(QPalette::WindowText));
+#endif
     }
 
     // What every window looks like, for a person to look at.
