@@ -55,33 +55,6 @@ bool IsLight(const QPalette& palette)
 {
     return palette.color(QPalette::Window).lightness() > palette.color(QPalette::WindowText).lightness();
 }
-
-// The style's own palette for a dark scheme (Fusion gives one), or, where the
-// style's is light, the same colours set by hand.
-QPalette DarkPalette(const QStyle& style)
-{
-    QPalette palette = style.standardPalette();
-    if (!IsLight(palette))
-        return palette;
-    const QColor text(0xf0, 0xf0, 0xf0);
-    const QColor disabledText(0x82, 0x82, 0x82);
-    palette = QPalette(QColor(0x32, 0x32, 0x32));
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::BrightText, text);
-    palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-    palette.setColor(QPalette::AlternateBase, QColor(0x2b, 0x2b, 0x2b));
-    palette.setColor(QPalette::ToolTipBase, QColor(0x24, 0x24, 0x24));
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, disabledText);
-    palette.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
-    palette.setColor(QPalette::HighlightedText, text);
-    palette.setColor(QPalette::Link, QColor(0x30, 0x8c, 0xc6));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, disabledText);
-    return palette;
-}
 #endif
 
 }  // namespace
@@ -124,8 +97,11 @@ void Application::FollowColorScheme()
     if (styleHints()->colorScheme() == Qt::ColorScheme::Dark) {
         // Some themes say the desktop is dark and still give a light palette
         // (GNOME's on Qt 6.8); one that gives a dark palette keeps it.
-        if (!ours && IsLight(palette())) {
-            setPalette(DarkPalette(*style()));
+        // The style's own palette for a dark scheme (Fusion gives one); a
+        // style that has none leaves the theme's.
+        const QPalette dark = style()->standardPalette();
+        if (!ours && IsLight(palette()) && !IsLight(dark)) {
+            setPalette(dark);
             // As Qt holds it, to know it again.
             darkPalette_ = palette();
         }
