@@ -372,7 +372,8 @@ private slots:
         bool touched = false;
         connect(pane_, &WebBrowser::DocumentComplete, this, [&touched] { touched = true; });
         pane_->Navigate(ReplyAddress(StandinService::kSlowReply));
-        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1006")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !service_.Requests().isEmpty() && service_.Requests().last().contains(QStringLiteral("MUSIC_1006")), 30000);
         QSignalSpy ended(&service_, &StandinService::RequestEnded);
         delete pane_;
         pane_ = nullptr;

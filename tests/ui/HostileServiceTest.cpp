@@ -298,7 +298,9 @@ private slots:
         OpenLink(QStringLiteral("song-%1").arg(StandinService::kSong), StandinService::SongPath(StandinService::kSong));
         QTRY_VERIFY(SelectionWindow()->Command1->isEnabled());
         QTest::mouseClick(SelectionWindow()->Command1, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(service_.Requests().last().contains(QStringLiteral("MUSIC_1001")), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !service_.Requests().isEmpty() && service_.Requests().last().contains(QStringLiteral("MUSIC_1001")),
+            kLoadTimeout);
         // The list still answers the user while the reply hangs.
         QTest::mouseClick(SelectionWindow()->Command2, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(SelectionWindow()->wb1->LocationURL().contains(QStringLiteral("NSearch")),
