@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
-#include "app/DisplaySelection.h"
 #include "app/Failure.h"
 #include "app/Locale.h"
+#include "platform/display/DisplaySelection.h"
 
 #include <QColor>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/Clipboard.h"
 
-#include "app/DisplaySelection.h"
+#include "platform/display/DisplaySelection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

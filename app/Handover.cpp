@@ -1,19 +1,12 @@
 #include "app/Handover.h"
 
 #include "app/WindowRegistry.h"
+#include "platform/display/WindowSystem.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-
-#include <algorithm>
-#include <cstring>
-#include <memory>
 
 namespace lumiqo {
 namespace {
@@ -63,40 +56,14 @@ private:
     bool done_ = false;
 };
 
-// Xwayland from 23.1 on has an extension of its own; the screens it names
-// after the compositor's outputs (mutter 48: the connector's name) tell nothing.
-bool XServerIsXwayland()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return false;
-    constexpr const char* kName = "XWAYLAND";
-    const xcb_query_extension_cookie_t cookie = xcb_query_extension(connection, std::strlen(kName), kName);
-    const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
-        xcb_query_extension_reply(connection, cookie, nullptr), &std::free);
-    return reply && reply->present;
-}
-
 }  // namespace
 
 bool ShowsBeforeHiding()
 {
-    const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland")))
-        return true;
     // An X window through Xwayland reaches the screen as a Wayland surface
     // does, with its first frame, after the compositor's window manager has
-    // taken it in. Older Xwayland servers (Debian 12's 22.1) name their
-    // screens XWAYLAND0, XWAYLAND1, ... and have no extension to ask.
-    if (platform != QLatin1String("xcb"))
-        return false;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    // The server does not change in a run: asked once, at the first search.
-    static const bool xwayland = XServerIsXwayland();
-    return xwayland || std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
-               return screen->name().startsWith(QLatin1String("XWAYLAND"));
-           });
+    // taken it in.
+    return display::OnWayland() || display::ThroughXwayland();
 }
 
 void HideOnceShown(FormClass outgoing, FormClass incoming)

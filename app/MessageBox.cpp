@@ -1,7 +1,8 @@
 #include "app/MessageBox.h"
 
 #include "app/ModalScope.h"
-#include "app/WaylandModal.h"
+#include "platform/display/WaylandModal.h"
+#include "platform/display/WindowSystem.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -36,8 +37,7 @@ constexpr int kTitleSlack = 3;
 bool FrameDrawnByQt()
 {
     // On X the window manager draws the frame.
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-           qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 1;
+    return display::OnWayland() && qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 1;
 }
 
 // QMessageBox fixes its own size when shown, from its layout's minimum

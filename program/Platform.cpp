@@ -13,21 +13,6 @@
 namespace lumiqo {
 namespace {
 
-bool IsSet(const char* value) { return value && *value; }
-
-// Qt reads "--platform" as "-platform".
-bool NamesPlatform(int argc, const char* const* argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        if (std::strncmp(argument, "--", 2) == 0)
-            ++argument;
-        if (std::strcmp(argument, "-platform") == 0 && i + 1 < argc)
-            return true;
-    }
-    return false;
-}
-
 constexpr char kNoDisplay[] =
     "lumiqo：无法打开窗口：连接不到图形显示（请检查 DISPLAY 或 WAYLAND_DISPLAY；Wayland 需要 qt6-wayland）。\n";
 
@@ -65,26 +50,10 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
-SessionEnvironment SessionEnvironment::OfThisProcess()
-{
-    return {std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")};
-}
-
-PlatformChoice ChoosePlatform(const SessionEnvironment& environment, int argc, const char* const* argv)
-{
-    if (IsSet(environment.qpaPlatform) || NamesPlatform(argc, argv))
-        return PlatformChoice::UsersOwn;
-    if (IsSet(environment.display))
-        return PlatformChoice::Xcb;
-    if (IsSet(environment.waylandDisplay))
-        return PlatformChoice::Wayland;
-    return PlatformChoice::NoDisplay;
-}
-
 PlatformOpening::PlatformOpening(PlatformChoice choice)
 {
-    if (choice == PlatformChoice::Xcb || choice == PlatformChoice::Wayland) {
-        qputenv("QT_QPA_PLATFORM", choice == PlatformChoice::Xcb ? "xcb" : "wayland");
+    if (const char* name = QtPlatformName(choice)) {
+        qputenv("QT_QPA_PLATFORM", name);
         setPlatform_ = true;
     }
     previousHandler = qInstallMessageHandler(HoldMessage);

@@ -1,8 +1,7 @@
 #include "platform/browser/AccessibleFocus.h"
 
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
+#include "platform/browser/AccessibilityBridge.h"
+
 #include <QAccessible>
 #include <QDBusMessage>
 #include <QPointer>
@@ -10,12 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-
-QT_BEGIN_NAMESPACE
-// Qt's hook for the calls that reach the program over D-Bus, the
-// accessibility bus included: exported, though not in its headers.
-Q_DBUS_EXPORT void qDBusAddSpyHook(void (*)(const QDBusMessage&));
-QT_END_NAMESPACE
 
 namespace lumiqo {
 namespace {
@@ -109,11 +102,10 @@ LUMIQO_CALLS_ENGINE_INTERFACES void FollowFocus(QAccessibleEvent* event)
                 Qt::QueuedConnection);
         }
     }
-    if (gPassedOn) {
+    if (gPassedOn)
         gPassedOn(event);
-    } else if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility()) {
-        platform->notifyAccessibilityUpdate(event);
-    }
+    else
+        NotifyPlatformAccessibility(event);
 }
 
 }  // namespace
@@ -121,7 +113,7 @@ LUMIQO_CALLS_ENGINE_INTERFACES void FollowFocus(QAccessibleEvent* event)
 void FollowAccessibleFocusIntoPages()
 {
     static const bool installed = [] {
-        qDBusAddSpyHook(&NoteRequest);
+        WatchIncomingCalls(&NoteRequest);
         gPassedOn = QAccessible::installUpdateHandler(&FollowFocus);
         return true;
     }();

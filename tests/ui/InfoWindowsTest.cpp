@@ -2,6 +2,7 @@
 // texts and geometry, and their pictures.
 #include "app/WindowRegistry.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/WindowSystemEvents.h"
 #include "ui/Forms.h"
 #include "ui/controls/ClickableLabel.h"
 #include "ui/controls/Picture.h"
@@ -11,7 +12,6 @@
 #include "ui/info/weixin.h"
 #include "ui/main/Form1.h"
 
-#include <qpa/qwindowsysteminterface.h>
 #include <QAccessible>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -215,10 +215,8 @@ private slots:
         // Maximised as a window manager does it, which the headless display
         // has none of: the state, then the screen's whole work area.
         const QRect workArea = window->screen()->availableGeometry();
-        QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
-            window->windowHandle(), Qt::WindowMaximized);
-        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
-            window->windowHandle(), workArea);
+        test::SendWindowState(window->windowHandle(), Qt::WindowMaximized);
+        test::SendGeometry(window->windowHandle(), workArea);
         QVERIFY(window->isMaximized());
         QCOMPARE(window->size(), workArea.size());
         for (int i = 0; i < controls.size(); ++i)

@@ -8,11 +8,11 @@
 #include "platform/browser/SparePage.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RoadTest.h"
+#include "tests/support/WindowSystemEvents.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
 #include "ui/select/Form2.h"
 
-#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -349,8 +349,7 @@ private slots:
         form1->Text1->setText(QStringLiteral("晴天"));
         QTest::mouseClick(form1->Command1, Qt::LeftButton);
         QVERIFY(!forms::Form2().IsLoaded());
-        QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(
-            form1->windowHandle(), Qt::WindowMinimized);
+        test::SendWindowState(form1->windowHandle(), Qt::WindowMinimized);
         QVERIFY(form1->isMinimized());
         QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsLoaded(), kLoadTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(SelectionWindow()->windowTitle(), QStringLiteral("请选择歌曲"), kLoadTimeout);

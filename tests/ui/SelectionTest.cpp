@@ -7,12 +7,12 @@
 #include "platform/browser/WebEngineBrowser.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RoadTest.h"
+#include "tests/support/WindowSystemEvents.h"
 #include "tools/standin/StandinService.h"
 #include "ui/Forms.h"
 #include "ui/main/Form1.h"
 #include "ui/select/Form2.h"
 
-#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QColor>
 #include <QFontInfo>
@@ -404,8 +404,7 @@ private slots:
         const WId native = used->internalWinId();
         QVERIFY(native);
         // Closed as the close box does, through the window system.
-        QVERIFY(QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
-            used->windowHandle()));
+        QVERIFY(test::SendClose(used->windowHandle()));
         QVERIFY(Unloaded(used));
         QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPreparedAndRendered(), kLoadTimeout);
         auto* kept = static_cast<Form2*>(WindowRegistry::Peek(FormClass::Form2).PreparedWindow());

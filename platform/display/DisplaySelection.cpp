@@ -1,7 +1,11 @@
-#include "app/DisplaySelection.h"
+#include "platform/display/DisplaySelection.h"
 
-#include <qpa/qplatformnativeinterface.h>
-#include <QGuiApplication>
+#include "platform/display/NativeHandles.h"
+#include "platform/display/WaylandQueue.h"
+#include "platform/display/WindowSystem.h"
+
+#include <QCoreApplication>
+#include <QHash>
 
 #include <wayland-client.h>
 #include <xcb/xcb.h>
@@ -12,13 +16,9 @@
 namespace lumiqo::display_selection {
 namespace {
 
-bool OnX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
 bool XOwnsOurClipboard()
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = display::XConnection();
     if (!connection)
         return false;
     static const char kName[] = "CLIPBOARD";
@@ -42,15 +42,9 @@ bool XOwnsOurClipboard()
 // events are read only in our round trips, never by Qt's loop.
 class WaylandWatch {
 public:
-    explicit WaylandWatch(wl_display* display) : display_(display)
+    explicit WaylandWatch(wl_display* connection) : display_(connection)
     {
-        queue_ = wl_display_create_queue(display_);
-        auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
-        wl_registry* registry = wl_display_get_registry(wrapper);
-        wl_proxy_wrapper_destroy(wrapper);
-        wl_registry_add_listener(registry, &kRegistryListener, this);
-        wl_display_roundtrip_queue(display_, queue_);
+        queue_ = display::ListGlobalsOnOwnQueue(display_, kRegistryListener, this);
         if (seat_ && manager_) {
             device_ = wl_data_device_manager_get_data_device(manager_, seat_);
             wl_data_device_add_listener(device_, &kDeviceListener, this);
@@ -146,14 +140,13 @@ private:
 
 WaylandWatch* Watch()
 {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
-    if (!display)
+    wl_display* connection = display::WaylandDisplay();
+    if (!connection)
         return nullptr;
     static WaylandWatch* watch = nullptr;
     // One per connection; a later application in the same process has its own.
-    if (!watch || watch->Display() != display)
-        watch = new WaylandWatch(display);
+    if (!watch || watch->Display() != connection)
+        watch = new WaylandWatch(connection);
     return watch;
 }
 
@@ -161,13 +154,13 @@ WaylandWatch* Watch()
 
 void WatchFromStart()
 {
-    if (OnWayland())
+    if (display::OnWayland())
         Watch();
 }
 
 QString BeginCopy()
 {
-    if (!OnWayland())
+    if (!display::OnWayland())
         return QString();
     if (WaylandWatch* watch = Watch())
         watch->BeginCopy();
@@ -177,9 +170,9 @@ QString BeginCopy()
 
 bool OffersOurCopy(const QStringList& types)
 {
-    if (OnX())
+    if (display::OnX())
         return XOwnsOurClipboard();
-    if (OnWayland()) {
+    if (display::OnWayland()) {
         WaylandWatch* watch = Watch();
         return watch && watch->OffersOurCopy(types);
     }

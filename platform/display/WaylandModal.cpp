@@ -1,8 +1,10 @@
-#include "app/WaylandModal.h"
+#include "platform/display/WaylandModal.h"
 
-#include <qpa/qplatformnativeinterface.h>
-#include <QGuiApplication>
-#include <QWindow>
+#include "platform/display/NativeHandles.h"
+#include "platform/display/WaylandQueue.h"
+#include "platform/display/WindowSystem.h"
+
+#include <QtGlobal>
 
 #include <wayland-client.h>
 
@@ -57,16 +59,9 @@ constexpr uint32_t kReleaseSince = 4;
 // Qt's loop.
 class ModalHint {
 public:
-    explicit ModalHint(wl_display* display) : display_(display)
+    explicit ModalHint(wl_display* connection) : display_(connection)
     {
-        queue_ = wl_display_create_queue(display_);
-        auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
-        wl_registry* registry = wl_display_get_registry(wrapper);
-        wl_proxy_wrapper_destroy(wrapper);
-        wl_registry_add_listener(registry, &kRegistryListener, this);
-        wl_display_roundtrip_queue(display_, queue_);
-        wl_registry_destroy(registry);
+        queue_ = display::ListGlobalsOnOwnQueue(display_, kRegistryListener, this);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         // Qt marks its modal windows itself through the dialog protocol.
         if (dialogProtocol_ && shell_) {
@@ -126,13 +121,12 @@ private:
 
 ModalHint* Hint()
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!display::OnWayland())
         return nullptr;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
-    if (!display)
+    wl_display* connection = display::WaylandDisplay();
+    if (!connection)
         return nullptr;
-    static ModalHint* const hint = new ModalHint(display);
+    static ModalHint* const hint = new ModalHint(connection);
     return hint;
 }
 
@@ -140,10 +134,8 @@ ModalHint* Hint()
 
 ModalMark::ModalMark(QWindow* window)
 {
-    ModalHint* hint = Hint();
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    if (hint && window)
-        gtkSurface_ = hint->Mark(static_cast<wl_surface*>(native->nativeResourceForWindow("surface", window)));
+    if (ModalHint* hint = Hint())
+        gtkSurface_ = hint->Mark(display::WaylandSurface(window));
 }
 
 ModalMark::~ModalMark() { ModalHint::Release(static_cast<wl_proxy*>(gtkSurface_)); }
