@@ -13,7 +13,8 @@
 // (it runs nested there), where the boxes' titles are read. A Wayland client
 // cannot learn where its windows are: the picture tells.
 // --over-main: each box must lie over the main window on that screen.
-// --shots: the picture of each box over the main window is kept there.
+// --shots: the picture of each box over the main window is kept there, and
+// of each box's title bar beside its title in full.
 #include "app/Application.h"
 #include "program/Startup.h"
 #include "tools/road/Road.h"
@@ -445,8 +446,9 @@ QImage TitleInFull(Screen& screen, const QString& title)
         Say(QStringLiteral("the sample window for \"%1\" never became active").arg(title));
         return {};
     }
-    // Qt draws its frame anew, active, with the window's next paint.
-    sample.update();
+    // The frame drawn with the first frame stays as it was, inactive, until
+    // it is drawn anew: with a window of another size, whose buffer is new.
+    sample.resize(sample.width() + 1, sample.height());
     const QImage drawn = sample.grab().toImage();
     const QRect part(0, 0, 120, 60);
     // Its frame is drawn active a moment after the window is: looked at until
@@ -523,6 +525,12 @@ bool TitleFits(const SeenBox& box, const Watch& watch)
             .arg(inFull.width())
             .arg(fits ? QStringLiteral("shown whole") : QStringLiteral("not shown whole"))
             .arg(box.titleBar.width()));
+    if (!watch.shotsDir.isEmpty()) {
+        static int taken = 0;
+        const QDir dir(watch.shotsDir);
+        box.titleBar.save(dir.filePath(QStringLiteral("title%1-box.png").arg(++taken)));
+        inFull.save(dir.filePath(QStringLiteral("title%1-in-full.png").arg(taken)));
+    }
     return fits;
 }
 
