@@ -264,7 +264,8 @@ Places Locate(const QImage& shot, QMessageBox& box, QWidget* main)
         if (const std::optional<QPoint> at = Find(shot, box.grab().toImage().copy(text)))
             places.box = QRect(*at - text.topLeft(), box.size());
     }
-    places.main = FindWindow(shot, main);
+    if (main)
+        places.main = FindWindow(shot, main);
     return places;
 }
 
@@ -306,7 +307,8 @@ private:
 };
 
 // Where a box stands on the compositor's screen once it stands still, and
-// the main window: looked at once a tick while the program's loop runs on.
+// the main window unless it is null: looked at once a tick while the
+// program's loop runs on.
 class BoxOnScreen {
 public:
     BoxOnScreen(Screen& screen, QMessageBox& box, QWidget* main) : screen_(screen), box_(box), main_(main)
@@ -324,11 +326,11 @@ public:
             return true;
         }
         const Places places = Locate(shot_, box_, main_);
-        if (!places.Found() || places != places_) {
+        if (!Found(places) || places != places_) {
             places_ = places;
             still_.start();
         }
-        return (places_.Found() && still_.elapsed() >= kStillMs) || waited_.elapsed() >= kTimeoutMs;
+        return (Found(places_) && still_.elapsed() >= kStillMs) || waited_.elapsed() >= kTimeoutMs;
     }
 
     const Places& Seen() const { return places_; }
@@ -343,6 +345,9 @@ public:
 
 private:
     static constexpr int kStillMs = 300;
+
+    // The box, and the main window when it is looked for.
+    bool Found(const Places& places) const { return places.box && (places.main || !main_); }
 
     Screen& screen_;
     QMessageBox& box_;
@@ -585,7 +590,7 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press, const Wat
         seen.dialogHints = DialogHints(*box);
         if (watch.screen) {
             // Answered once it has been seen where it stays.
-            looking.emplace(*watch.screen, *box, opener->window());
+            looking.emplace(*watch.screen, *box, watch.overMain ? opener->window() : nullptr);
             return;
         }
         answer.stop();
