@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace lumiqo;
@@ -67,7 +66,7 @@ private:
         return QTest::qWaitFor([pane] { return pane->Idle(); }, 10000);
     }
 
-    // Opens a page in the list as a user's click does: loaded, then complete.
+    // The list shows a page, as once a link the user followed has loaded.
     bool Reach(const QString& address)
     {
         List()->Complete(address);
