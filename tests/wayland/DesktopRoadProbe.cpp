@@ -3,15 +3,18 @@
 // read back by the reader programs given on the command line, one per
 // argument (run with /bin/sh -c, the link expected on their stdout), then
 // the clearing box answered no. Each message box met must show its title in
-// full. Prints the longest time no window of Lumiqo's was exposed, then quits.
-//   lumiqo-desktop-road-probe [--copy-refused] [--screen DISPLAY WINDOW [--shots DIR]] READER...
+// full on the compositor's screen, where Qt draws its frame. Prints the
+// longest time no window of Lumiqo's was exposed, then quits.
+//   lumiqo-desktop-road-probe [--copy-refused] [--screen DISPLAY WINDOW [--over-main] [--shots DIR]] READER...
 // --copy-refused: the compositor is expected to refuse the copy (another
 // program holds the clipboard, and the probe's clicks carry no input serial
 // newer than its copy): the box must say so, and no reader may read the link.
 // --screen: the compositor shows its output in that window of that X display
-// (it runs nested there); each box must lie over the main window there. A
-// Wayland client cannot learn where its windows are: the picture tells.
-// --shots: the picture of each box over the main window is kept there.
+// (it runs nested there), where the boxes' titles are read. A Wayland client
+// cannot learn where its windows are: the picture tells.
+// --over-main: each box must lie over the main window on that screen.
+// --shots: the picture of each box over the main window is kept there, and
+// of each box's title bar beside its title in full.
 #include "app/Application.h"
 #include "program/Startup.h"
 #include "tools/road/Road.h"
@@ -22,12 +25,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -260,7 +264,8 @@ Places Locate(const QImage& shot, QMessageBox& box, QWidget* main)
         if (const std::optional<QPoint> at = Find(shot, box.grab().toImage().copy(text)))
             places.box = QRect(*at - text.topLeft(), box.size());
     }
-    places.main = FindWindow(shot, main);
+    if (main)
+        places.main = FindWindow(shot, main);
     return places;
 }
 
@@ -302,7 +307,8 @@ private:
 };
 
 // Where a box stands on the compositor's screen once it stands still, and
-// the main window: looked at once a tick while the program's loop runs on.
+// the main window unless it is null: looked at once a tick while the
+// program's loop runs on.
 class BoxOnScreen {
 public:
     BoxOnScreen(Screen& screen, QMessageBox& box, QWidget* main) : screen_(screen), box_(box), main_(main)
@@ -320,14 +326,15 @@ public:
             return true;
         }
         const Places places = Locate(shot_, box_, main_);
-        if (!places.Found() || places != places_) {
+        if (!Found(places) || places != places_) {
             places_ = places;
             still_.start();
         }
-        return (places_.Found() && still_.elapsed() >= kStillMs) || waited_.elapsed() >= kTimeoutMs;
+        return (Found(places_) && still_.elapsed() >= kStillMs) || waited_.elapsed() >= kTimeoutMs;
     }
 
     const Places& Seen() const { return places_; }
+    const QImage& Shot() const { return shot_; }
 
     // Keeps the picture in the folder.
     void Keep(const QString& shotsDir) const
@@ -338,6 +345,9 @@ public:
 
 private:
     static constexpr int kStillMs = 300;
+
+    // The box, and the main window when it is looked for.
+    bool Found(const Places& places) const { return places.box && (places.main || !main_); }
 
     Screen& screen_;
     QMessageBox& box_;
@@ -351,7 +361,11 @@ private:
 // A message box as it stood on screen when answered.
 struct SeenBox {
     QString text;
-    bool titleFits = false;
+    QString title;
+    // Qt drew its frame, whose title bar is `titleBar` on the screen (null
+    // when the box was not found there).
+    bool frameDrawnByQt = false;
+    QImage titleBar;
     bool dialogHints = false;
     bool active = false;
     bool overMain = false;
@@ -360,6 +374,7 @@ struct SeenBox {
 // Where the boxes must stand, when the screen can be seen.
 struct Watch {
     Screen* screen = nullptr;
+    bool overMain = false;
     QString shotsDir;
 };
 
@@ -394,33 +409,134 @@ bool DialogHints(const QMessageBox& box)
            !flags.testFlag(Qt::WindowMaximizeButtonHint);
 }
 
-// Whether the box's title reads in full in the frame around it. Natively on
-// Wayland with no decorations from the compositor, Qt draws the frame: the
-// title centred across the whole bar (in the application's font at 14 px,
-// laid out first in the font as it is) and cut where the three buttons at
-// the right begin, 5 px short of them (18 px each, 5 px apart, 8 px from the
-// edge). Elsewhere the compositor or the window manager draws it, and fits
-// it as it may.
-bool TitleFits(const QMessageBox& box)
+// Natively on Wayland with no decorations from the compositor, Qt draws a
+// window's frame itself, title included; elsewhere the compositor or the
+// window manager draws it, and fits the title as it may.
+bool FrameDrawnByQt(const QWindow& window)
 {
-    const QWindow* window = box.windowHandle();
-    const QMargins frame = window->frameMargins();
-    const bool drawnByQt = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && frame.top() > 0;
-    const int frameWidth = box.width() + frame.left() + frame.right();
-    QFont drawn = QGuiApplication::font();
-    drawn.setPixelSize(14);
-    const qreal titleWidth = std::max(QFontMetricsF(QGuiApplication::font()).horizontalAdvance(box.windowTitle()),
-                                      QFontMetricsF(drawn).horizontalAdvance(box.windowTitle()));
-    const qreal titleRight = (frameWidth + titleWidth) / 2;
-    const int titleEnd = frameWidth - 8 - 3 * 18 - 2 * 5 - 5;
-    Say(QStringLiteral("box \"%1\": %2 px wide in its frame, title %3 px, drawn %4, ends at %5 of %6")
-            .arg(box.windowTitle())
-            .arg(frameWidth)
-            .arg(titleWidth, 0, 'f', 1)
-            .arg(drawnByQt ? QStringLiteral("by Qt") : QStringLiteral("outside"))
-            .arg(titleRight, 0, 'f', 1)
-            .arg(titleEnd));
-    return !drawnByQt || titleRight <= titleEnd;
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && window.frameMargins().top() > 0;
+}
+
+// The strip above a window's inside on the screen, where its frame's title
+// bar is, as wide as the frame.
+QImage TitleBar(const QImage& shot, const QRect& inside, const QMargins& frame)
+{
+    return shot.copy(inside.x() - frame.left(), inside.y() - frame.top(), inside.width() + frame.left() + frame.right(),
+                     frame.top());
+}
+
+// A window with nothing but bands of colour inside, to be found on the
+// screen by them.
+class Sample : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (int band = 0; band * 40 < width(); ++band)
+            painter.fillRect(band * 40, 0, 40, height(), QColor::fromHsv((band * 47) % 360, 255, 100 + band % 3 * 70));
+    }
+};
+
+// How a title looks on the screen in full: drawn by Qt in the frame of a
+// window far wider than the title, active as the boxes are when they are
+// answered; the pixels of its text, as tight as they go. Null when no title
+// could be seen.
+QImage TitleInFull(Screen& screen, const QString& title)
+{
+    Sample sample;
+    sample.setWindowTitle(title);
+    sample.resize(900, 200);
+    sample.show();
+    if (!QTest::qWaitFor([&] { return sample.isActiveWindow(); }, kTimeoutMs)) {
+        Say(QStringLiteral("the sample window for \"%1\" never became active").arg(title));
+        return {};
+    }
+    // The frame drawn with the first frame stays as it was, inactive, until
+    // it is drawn anew: with a window of another size, whose buffer is new.
+    sample.resize(sample.width() + 1, sample.height());
+    const QImage drawn = sample.grab().toImage();
+    const QRect part(0, 0, 120, 60);
+    // Its frame is drawn active a moment after the window is: looked at until
+    // its title bar has stood still a while.
+    QImage bar;
+    QElapsedTimer still;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            const QImage shot = screen.Shot();
+            const std::optional<QPoint> at = Find(shot, drawn.copy(part));
+            const QImage now =
+                at ? TitleBar(shot, QRect(*at, sample.size()), sample.windowHandle()->frameMargins()) : QImage();
+            if (now.isNull() || now != bar) {
+                bar = now;
+                still.start();
+            }
+            return !bar.isNull() && still.elapsed() >= 300;
+        },
+        kTimeoutMs);
+    if (!found) {
+        Say(QStringLiteral("the sample window for \"%1\" is not on the screen").arg(title));
+        return {};
+    }
+    // Centred in a bar this wide, the title lies in the middle half, away
+    // from the frame's icon and buttons.
+    const QImage middle =
+        bar.copy(bar.width() / 4, 0, bar.width() / 2, bar.height()).convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < middle.height(); ++y) {
+        for (int x = 0; x < middle.width(); ++x)
+            ++counts[middle.pixel(x, y)];
+    }
+    QRgb background = 0;
+    int most = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > most) {
+            most = count.value();
+            background = count.key();
+        }
+    }
+    QRect ink;
+    for (int y = 0; y < middle.height(); ++y) {
+        for (int x = 0; x < middle.width(); ++x) {
+            if (middle.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    if (ink.isEmpty())
+        Say(QStringLiteral("no title drawn in the sample window for \"%1\"").arg(title));
+    return ink.isEmpty() ? QImage() : middle.copy(ink);
+}
+
+// Whether the box's title reads in full in the frame Qt drew around it:
+// every pixel of the title as it looks in full is in the box's title bar
+// on the screen, none cut off by the frame's buttons.
+bool TitleFits(const SeenBox& box, const Watch& watch)
+{
+    if (!box.frameDrawnByQt) {
+        Say(QStringLiteral("box \"%1\": frame drawn outside").arg(box.title));
+        return true;
+    }
+    if (!watch.screen) {
+        Say(QStringLiteral("box \"%1\": its frame is Qt's, and no screen to read its title from").arg(box.title));
+        return false;
+    }
+    if (box.titleBar.isNull()) {
+        Say(QStringLiteral("box \"%1\": not found on the screen").arg(box.title));
+        return false;
+    }
+    const QImage inFull = TitleInFull(*watch.screen, box.title);
+    const bool fits = !inFull.isNull() && Find(box.titleBar, inFull).has_value();
+    Say(QStringLiteral("box \"%1\": title %2 px wide in full, %3 in the box's %4 px bar")
+            .arg(box.title)
+            .arg(inFull.width())
+            .arg(fits ? QStringLiteral("shown whole") : QStringLiteral("not shown whole"))
+            .arg(box.titleBar.width()));
+    if (!watch.shotsDir.isEmpty()) {
+        static int taken = 0;
+        const QDir dir(watch.shotsDir);
+        box.titleBar.save(dir.filePath(QStringLiteral("title%1-box.png").arg(++taken)));
+        inFull.save(dir.filePath(QStringLiteral("title%1-in-full.png").arg(taken)));
+    }
+    return fits;
 }
 
 // Clicks the button, answers the box it opens with the standard button
@@ -432,7 +548,7 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press, const Wat
     QElapsedTimer shown;
     std::optional<BoxOnScreen> looking;
     std::optional<FirstSight> first;
-    if (watch.screen)
+    if (watch.screen && watch.overMain)
         first.emplace(*watch.screen, opener->window());
     QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -442,12 +558,18 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press, const Wat
             if (!looking->Look())
                 return;
             answer.stop();
-            // Over the main window from its first frame on, and where it stays.
-            Say(QStringLiteral("box \"%1\" first frame: %2").arg(box->windowTitle(), first->Seen().Said()));
+            if (seen.frameDrawnByQt && looking->Seen().box)
+                seen.titleBar = TitleBar(looking->Shot(), *looking->Seen().box, box->windowHandle()->frameMargins());
             Say(QStringLiteral("box \"%1\" standing: %2").arg(box->windowTitle(), looking->Seen().Said()));
-            seen.overMain = first->Seen().Over() && looking->Seen().Over();
-            if (!seen.overMain)
-                Say(QStringLiteral("box \"%1\" does not lie over the main window").arg(box->windowTitle()));
+            if (first) {
+                // Over the main window from its first frame on, and where it stays.
+                Say(QStringLiteral("box \"%1\" first frame: %2").arg(box->windowTitle(), first->Seen().Said()));
+                seen.overMain = first->Seen().Over() && looking->Seen().Over();
+                if (!seen.overMain)
+                    Say(QStringLiteral("box \"%1\" does not lie over the main window").arg(box->windowTitle()));
+            } else {
+                seen.overMain = true;
+            }
             if (!watch.shotsDir.isEmpty())
                 looking->Keep(watch.shotsDir);
             box->button(press)->click();
@@ -463,11 +585,12 @@ SeenBox Answer(QPushButton* opener, QMessageBox::StandardButton press, const Wat
         if (!seen.active)
             Say(QStringLiteral("box \"%1\" never became active").arg(box->text()));
         seen.text = box->text();
-        seen.titleFits = TitleFits(*box);
+        seen.title = box->windowTitle();
+        seen.frameDrawnByQt = FrameDrawnByQt(*box->windowHandle());
         seen.dialogHints = DialogHints(*box);
         if (watch.screen) {
             // Answered once it has been seen where it stays.
-            looking.emplace(*watch.screen, *box, opener->window());
+            looking.emplace(*watch.screen, *box, watch.overMain ? opener->window() : nullptr);
             return;
         }
         answer.stop();
@@ -540,9 +663,12 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
     const bool linkKept = form1->Text2->text() == link;
     if (!linkKept)
         Say(QStringLiteral("the link went with the clearing box answered no"));
-    return copyToldRight && copied.titleFits && copied.dialogHints && copied.active && copied.overMain &&
-           cleared.text == QStringLiteral("慎重选择清空") && cleared.titleFits && cleared.dialogHints &&
-           cleared.active && cleared.overMain && linkKept;
+    // Read once the boxes are gone: a title is seen in full in a window of
+    // its own.
+    const bool titlesFit = TitleFits(copied, watch) && TitleFits(cleared, watch);
+    return copyToldRight && titlesFit && copied.dialogHints && copied.active && copied.overMain &&
+           cleared.text == QStringLiteral("慎重选择清空") && cleared.dialogHints && cleared.active &&
+           cleared.overMain && linkKept;
 }
 
 }  // namespace
@@ -561,7 +687,9 @@ int main(int argc, char** argv)
             screen.emplace(QByteArray(argv[i + 1]), xcb_window_t(std::strtoul(argv[i + 2], nullptr, 0)));
             watch.screen = &*screen;
             i += 2;
-        } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc)
+        } else if (std::strcmp(argv[i], "--over-main") == 0)
+            watch.overMain = true;
+        else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc)
             watch.shotsDir = QString::fromLocal8Bit(argv[++i]);
         else
             readers << QString::fromLocal8Bit(argv[i]);

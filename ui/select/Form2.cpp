@@ -7,7 +7,7 @@
 #include "app/SharedState.h"
 #include "app/Twips.h"
 #include "core/MusicService.h"
-#include "platform/BrowserEngine.h"
+#include "platform/PaneMaker.h"
 #include "platform/WebBrowser.h"
 #include "ui/Forms.h"
 #include "ui/controls/FittedLabel.h"
@@ -51,10 +51,10 @@ Form2::Form2() : Form(FormClass::Form2)
     Command1->setEnabled(false);
     Command2 = Place(new QPushButton(QStringLiteral("返回列表重新选择"), this), QStringLiteral("Command2"), 2400, 120,
                      1815, 495);
-    wb1 = Place(CreateBrowserPane(PaneKind::Page, this), QStringLiteral("wb1"), kListLeft, kListTop, kListWidth,
+    wb1 = Place(MakeBrowserPane(PaneKind::Page, this), QStringLiteral("wb1"), kListLeft, kListTop, kListWidth,
                 kListHeight);
     // The reply is read as served, so its pane needs no engine page of its own.
-    wb2 = Place(CreateBrowserPane(PaneKind::Reply, this), QStringLiteral("wb2"), 11760, 120, 30, 30);
+    wb2 = Place(MakeBrowserPane(PaneKind::Reply, this), QStringLiteral("wb2"), 11760, 120, 30, 30);
 
     wb1->setAccessibleName(QStringLiteral("歌曲列表"));
     wb2->setAccessibleName(QStringLiteral("播放地址"));
