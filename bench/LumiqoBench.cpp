@@ -29,6 +29,8 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -46,27 +48,65 @@ using outside::Median;
 
 namespace {
 
+// Seconds on the clock of Qt's "%{time boot}".
+double BootSeconds()
+{
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference() / 1e3;
+}
+
 // The longest gap between the ticks of a fast timer: how long the event loop
-// was kept from running.
+// was kept from running. With LUMIQO_DEBUG set, each gap over 10 ms is told,
+// and the user's clicks and the input method's events, on the clock of the
+// readiness trace under QT_MESSAGE_PATTERN="%{time boot} %{message}": what
+// the main thread was doing then can be read beside them.
 class StallMeter : public QObject {
 public:
     StallMeter()
     {
         connect(&timer_, &QTimer::timeout, this, [this] {
-            if (clock_.isValid())
-                longest_ = std::max(longest_, clock_.nsecsElapsed() / 1e6);
+            if (clock_.isValid()) {
+                const double gapMs = clock_.nsecsElapsed() / 1e6;
+                longest_ = std::max(longest_, gapMs);
+                if (tell_ && gapMs > 10) {
+                    const double end = BootSeconds();
+                    std::fprintf(stderr, "stall %.1f ms from %.3f to %.3f\n", gapMs, end - gapMs / 1e3, end);
+                }
+            }
             clock_.restart();
         });
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.start(2);
         clock_.start();
+        if (tell_)
+            qApp->installEventFilter(this);
     }
     double LongestMs() const { return longest_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::MouseButtonPress && event->spontaneous()) {
+            std::fprintf(stderr, "click at %.3f\n", BootSeconds());
+        } else if (event->type() == QEvent::KeyPress && event->spontaneous()) {
+            std::fprintf(stderr, "key \"%s\" at %.3f\n", qPrintable(static_cast<QKeyEvent*>(event)->text()),
+                         BootSeconds());
+        } else if (event->type() == QEvent::InputMethod) {
+            const auto* input = static_cast<QInputMethodEvent*>(event);
+            std::fprintf(stderr, "input method \"%s\" \"%s\" at %.3f\n", qPrintable(input->preeditString()),
+                         qPrintable(input->commitString()), BootSeconds());
+        }
+        return false;
+    }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
     double longest_ = 0;
+    const bool tell_ = qEnvironmentVariableIsSet("LUMIQO_DEBUG");
 };
 
 // Runs a command (xdotool) while this program's event loop goes on.

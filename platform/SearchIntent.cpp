@@ -89,6 +89,10 @@ void SearchIntent::Typing()
 void SearchIntent::Intent(int stepAfterMs)
 {
     intentShown_ = true;
+    // A sign that asks for a pause holds the heavy step back as a key does,
+    // even when loading ends first: after a click into the box come keys.
+    if (stepAfterMs > 0)
+        lastTyping_.start();
     steps_.load();
     // The sooner of the step already planned and this one.
     if (!step_.isActive() || step_.remainingTime() > stepAfterMs)

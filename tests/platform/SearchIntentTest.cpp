@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -29,8 +30,10 @@ private:
     int starts_ = 0;
     int builds_ = 0;
     bool canBuild_ = false;
+    // Loading tells of its progress at once as it starts, as readiness does.
+    bool progressOnLoad_ = false;
     QElapsedTimer clock_;
-    QList<qint64> typed_;       // when the test typed, on clock_
+    QList<qint64> typed_;       // when the test typed (or gave a sign), on clock_
     QList<qint64> startTimes_;  // when the heavy step ran, on clock_
 
     // Types as the user does, and notes when.
@@ -80,11 +83,16 @@ private slots:
         QWidget::setTabOrder(elsewhere_, box_);
         loads_ = starts_ = builds_ = 0;
         canBuild_ = false;
+        progressOnLoad_ = false;
         typed_.clear();
         startTimes_.clear();
         clock_.start();
         intent_ = new SearchIntent(box_, button_,
-                                   {[this] { ++loads_; },
+                                   {[this] {
+                                        ++loads_;
+                                        if (progressOnLoad_)
+                                            intent_->Progressed();
+                                    },
                                     [this] {
                                         ++starts_;
                                         startTimes_ << clock_.elapsed();
@@ -161,6 +169,37 @@ private slots:
             // The next word follows at once, as a user goes on typing.
             QTest::qWait(100);
         }
+        VerifyStartsCameAfterPauses();
+    }
+
+    // Loading goes a step further as it starts, and again once the module is
+    // in, often before the first key: no pause either. After a click into
+    // the box, the focus brought to it or a paste, keys follow, and the heavy
+    // step waits for the quiet time all the same.
+    void progressWaitsForTheQuietTimeAfterASign_data()
+    {
+        QTest::addColumn<QString>("sign");
+        for (const char* sign : {"mouse press", "tab focus", "paste"})
+            QTest::newRow(sign) << QString::fromLatin1(sign);
+    }
+
+    void progressWaitsForTheQuietTimeAfterASign()
+    {
+        QFETCH(QString, sign);
+        progressOnLoad_ = true;
+        typed_ << clock_.elapsed();
+        if (sign == QLatin1String("mouse press")) {
+            QTest::mousePress(box_, Qt::LeftButton);
+        } else if (sign == QLatin1String("tab focus")) {
+            QTest::keyClick(elsewhere_, Qt::Key_Tab);
+            QTRY_VERIFY(box_->hasFocus());
+        } else {
+            QGuiApplication::clipboard()->setText(QStringLiteral("晴天"));
+            box_->paste();
+        }
+        QVERIFY(loads_ > 0);
+        // The module is in.
+        QTimer::singleShot(100, intent_, &SearchIntent::Progressed);
         VerifyStartsCameAfterPauses();
     }
 
