@@ -27,8 +27,7 @@ private:
     SearchIntent* intent_ = nullptr;
     int loads_ = 0;
     int starts_ = 0;
-    int builds_ = 0;
-    bool canBuild_ = false;
+    int busy_ = 0;
     QElapsedTimer clock_;
     QList<qint64> typed_;       // when the test typed, on clock_
     QList<qint64> startTimes_;  // when the heavy step ran, on clock_
@@ -78,18 +77,17 @@ private slots:
         button_ = new QPushButton(QStringLiteral("确定"), window_.get());
         button_->setGeometry(220, 10, 80, 30);
         QWidget::setTabOrder(elsewhere_, box_);
-        loads_ = starts_ = builds_ = 0;
-        canBuild_ = false;
+        loads_ = starts_ = busy_ = 0;
         typed_.clear();
         startTimes_.clear();
         clock_.start();
-        intent_ = new SearchIntent(box_, button_,
-                                   {[this] { ++loads_; },
-                                    [this] {
-                                        ++starts_;
-                                        startTimes_ << clock_.elapsed();
-                                    },
-                                    [this] { return canBuild_; }, [this] { ++builds_; }});
+        intent_ = new SearchIntent(box_, button_);
+        connect(intent_, &SearchIntent::Coming, this, [this] { ++loads_; });
+        connect(intent_, &SearchIntent::Quiet, this, [this] {
+            ++starts_;
+            startTimes_ << clock_.elapsed();
+        });
+        connect(intent_, &SearchIntent::Busy, this, [this] { ++busy_; });
         elsewhere_->setFocus();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -189,23 +187,31 @@ private slots:
         QCOMPARE(loads_, 0);
     }
 
-    // Once loading has gone far enough, the next window is built, and only
-    // while the main window shows.
-    void windowBuiltWhenPossibleAndShown()
+    // The main window hidden by the program (a search is under way) ends
+    // the quiet time, and no Quiet comes while it stays hidden; shown again,
+    // it is quiet once more.
+    void hiddenWindowIsBusyUntilShown()
     {
         QTest::keyClick(box_, Qt::Key_Q);
         QTRY_COMPARE_WITH_TIMEOUT(starts_, 1, 5000);
-        QCOMPARE(builds_, 0);
-        canBuild_ = true;
-        intent_->Progressed();
-        QTRY_COMPARE(builds_, 1);
+        const int busyBefore = busy_;
         window_->hide();
-        intent_->Progressed();
-        // The step it plans, even one after a quiet time, has run.
+        QCOMPARE(busy_, busyBefore + 1);
+        // The step it planned, even one after a quiet time, has run.
         QVERIFY(test::WaitPastTimersDueWithin(SearchIntent::kQuietMs));
-        QCOMPARE(builds_, 1);
+        QCOMPARE(starts_, 1);
         window_->show();
-        QTRY_COMPARE_WITH_TIMEOUT(builds_, 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(starts_, 2, 5000);
+    }
+
+    // Typing tells Busy at once, before the next Quiet.
+    void typingIsBusy()
+    {
+        QTest::keyClick(box_, Qt::Key_Q);
+        QCOMPARE(busy_, 1);
+        QCOMPARE(starts_, 0);
+        Compose(QStringLiteral("qing"));
+        QCOMPARE(busy_, 2);
     }
 };
 
