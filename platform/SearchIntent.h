@@ -12,12 +12,12 @@ namespace lumiqo {
 // Watches the name box and the search button for signs that a search is
 // coming (keys, an input method composing or committing, any change of the
 // text, the keyboard focus brought to either by the user, the pointer over the
-// button) and gets a search ready in steps that never stall typing: loading
-// starts at once (on a worker thread); the heavier steps run when the user
-// pauses or the pointer reaches the button, and again whenever loading has
-// gone a step further, as long as the main window is shown. An input method's
-// commit is no pause: the next word often follows at once. It only tells
-// what it sees; platform/SearchReadiness.h acts on it.
+// button) and tells what it sees, so that getting a search ready never stalls
+// typing: a sign lets loading start at once (on a worker thread); the heavier
+// steps wait until the user pauses or the pointer reaches the button, and
+// only while the main window is shown. An input method's commit is no pause:
+// the next word often follows at once. It only reports;
+// platform/SearchReadiness.h acts on what it reports.
 class SearchIntent : public QObject {
     Q_OBJECT
 
