@@ -158,10 +158,11 @@ void WindowRegistry::HeldDestroyed(QObject* window)
         if (slot.held_ != window)
             continue;
         slot.held_ = nullptr;
-        // A widget tells of its end before its guards are cleared.
-        if (slot.prepared_.data() == window)
-            slot.prepared_.clear();
-        if (!slot.window_ && !slot.prepared_)
+        // A widget tells of its end before its guards are cleared, and it is
+        // no Form any longer: the guards are only asked whether they are set.
+        // A prepared window set now is this one, the last held.
+        slot.prepared_.clear();
+        if (slot.window_.isNull())
             emit WindowGone(static_cast<FormClass>(i));
     }
 }
