@@ -10,16 +10,12 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace lumiqo {
 namespace {
-
-// How long a window kept for its next load may take to be reset.
-constexpr int kRecycleDeadlineMs = 5000;
 
 // Takes the close box's request (the window system's close) before Qt does:
 // Qt would destroy the native window once the close is accepted, and a window
@@ -79,39 +75,6 @@ void Form::ReattachHandlers()
         return;
     unloaded_ = false;
     AttachHandlers();
-}
-
-bool Form::BeginRecycle()
-{
-    recycling_ = true;
-    if (!Recycle()) {
-        recycling_ = false;
-        return false;
-    }
-    // A reset that never ends (a page whose script keeps its renderer busy
-    // never lets the blank page in) would hold the next search for ever: the
-    // window is given up instead, and a new one is built.
-    QTimer::singleShot(kRecycleDeadlineMs, this, [this, serial = ++recycleSerial_] {
-        if (serial == recycleSerial_)
-            RecycleFailed();
-    });
-    return true;
-}
-
-void Form::RecycleDone()
-{
-    if (!recycling_)
-        return;
-    recycling_ = false;
-    emit Ready();
-}
-
-void Form::RecycleFailed()
-{
-    if (!recycling_)
-        return;
-    recycling_ = false;
-    emit NotRecycled();
 }
 
 void Form::RenderOffScreen()

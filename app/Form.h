@@ -45,12 +45,6 @@ public:
     // its last load (Recycle) and loaded anew.
     void ReattachHandlers();
 
-    // An unloaded window kept, hidden, for its next load instead of being
-    // destroyed: reset to exactly what a freshly built one shows. Returns
-    // false when it cannot be (it is destroyed then); the reset may end
-    // later, from the event loop (Ready).
-    bool BeginRecycle();
-
     // Shows the window once without putting it on the screen, so that its
     // first real show finds its rendering set up (an embedded browser view's
     // OpenGL context and shaders, above all). The window paints from the
@@ -58,25 +52,26 @@ public:
     // once by EndRenderOffScreen when it is wanted before that.
     void RenderOffScreen();
     void EndRenderOffScreen();
-    // Rendering off-screen, or being reset for its next load.
-    bool IsGettingReady() const { return renderingOffScreen_ || recycling_; }
+    bool IsRenderingOffScreen() const { return renderingOffScreen_; }
 
 signals:
-    // Done getting ready: rendered off-screen, or reset.
+    // Rendered off-screen.
     void Ready();
-    // Kept for its next load, it could not be reset after all.
-    void NotRecycled();
+    // A reset begun by Recycle has ended, done or not.
+    void RecycleEnded(bool reset);
 
 protected:
     // Connects the controls to the handlers; a window that is kept from one
     // load to the next does it here, once built and again when reused.
     virtual void AttachHandlers() {}
-    // Resets the window for its next load (see BeginRecycle); a window that
-    // can be kept overrides it and calls RecycleDone once the reset ends.
+    // An unloaded window kept, hidden, for its next load instead of being
+    // destroyed (app/WindowKeeper.h) is reset here to exactly what a freshly
+    // built one shows. Returns false when it cannot be (it is destroyed
+    // then); a window that can be kept overrides it and calls RecycleDone,
+    // or RecycleFailed, once the reset ends, from the event loop.
     virtual bool Recycle() { return false; }
-    void RecycleDone();
-    // The reset could not be finished: the window is destroyed instead.
-    void RecycleFailed();
+    void RecycleDone() { emit RecycleEnded(true); }
+    void RecycleFailed() { emit RecycleEnded(false); }
 
     // Keyboard habits a window may ask for: Enter, as Space, presses the
     // button that has the focus; Escape closes the window.
@@ -93,8 +88,8 @@ private:
     QObject* windowCloseFilter_;
     bool unloaded_ = false;
     bool renderingOffScreen_ = false;
-    bool recycling_ = false;
-    int recycleSerial_ = 0;
+
+    friend class WindowKeeper;
 };
 
 }  // namespace lumiqo

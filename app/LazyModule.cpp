@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <utility>
 #include <vector>
 
 namespace lumiqo {
@@ -43,6 +44,15 @@ void LazyModule::LoadInBackground()
     worker_->start();
 }
 
+void LazyModule::OnLoadEnded(QObject* context, std::function<void()> ended)
+{
+    if (stage_ == Stage::Ready) {
+        ended();
+        return;
+    }
+    waiting_.emplace_back(context, std::move(ended));
+}
+
 void LazyModule::Load()
 {
     if (beforeLoad_)
@@ -73,6 +83,10 @@ void LazyModule::Finish()
     stage_ = Stage::Ready;
     if (afterLoad_)
         afterLoad_();
+    for (auto& [context, ended] : std::exchange(waiting_, {})) {
+        if (context)
+            ended();
+    }
 }
 
 QFunctionPointer LazyModule::Resolve(const char* symbol)

@@ -8,6 +8,8 @@
 #include "app/ModuleEntry.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QThread;
 
@@ -28,6 +30,9 @@ public:
     // Starts loading on a worker thread, because the module will soon be
     // needed. Returns at once; does nothing once loading has begun.
     void LoadInBackground();
+    // Calls `ended` on the main thread once loading has ended (at once when
+    // it has already), module in or not, unless `context` is gone by then.
+    void OnLoadEnded(QObject* context, std::function<void()> ended);
 
     // Whether the module is in, and its afterLoad has run.
     bool IsLoaded() const { return stage_ == Stage::Ready && loaded_; }
@@ -73,6 +78,7 @@ private:
     bool loaded_ = false;
     QString error_;
     QPointer<QThread> worker_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting_;
 };
 
 }  // namespace lumiqo

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 
 #include <utility>
 
@@ -17,6 +16,12 @@ FormState FormSlot::State() const
     if (IsPrepared())
         return FormState::Prepared;
     return created_ ? FormState::Created : FormState::Absent;
+}
+
+bool FormSlot::IsPreparedAndRendered() const
+{
+    return prepared_ && !prepared_->IsRenderingOffScreen() &&
+           !WindowRegistry::Instance().keeper_.IsResetting(prepared_);
 }
 
 Form* FormSlot::Load()
@@ -33,6 +38,7 @@ Form* FormSlot::Load()
             RaiseFailure(kCannotCreateWindow, QStringLiteral("无法创建窗口"));
         window_ = factory_();
     }
+    emit WindowRegistry::Instance().WindowTaken(window_->Class());
     window_->Form_Load();
     return window_;
 }
@@ -41,8 +47,13 @@ void FormSlot::Prepare()
 {
     if (window_ || prepared_ || !factory_)
         return;
-    WindowRegistry::Instance().KeepPrepared(*this, factory_());
-    prepared_->RenderOffScreen();
+    Form* window = factory_();
+    WindowRegistry& registry = WindowRegistry::Instance();
+    QObject::connect(
+        window, &Form::Ready, &registry, [&registry, window] { registry.PreparedReady(window); },
+        Qt::SingleShotConnection);
+    registry.HoldPrepared(*this, window);
+    window->RenderOffScreen();
 }
 
 void FormSlot::Show()
@@ -71,17 +82,24 @@ void FormSlot::Unload()
     if (window) {
         window->DetachHandlers();
         window->hide();
-        // Later, not now: the handler that unloads may be running inside one
-        // of this window's own signals. And not before the window shown in
-        // its place is on the screen: a browser view takes long to tear down.
-        QList<QPointer<Form>>& retiring = WindowRegistry::Instance().retiring_;
-        retiring.removeIf([](const QPointer<Form>& gone) { return gone.isNull(); });
-        retiring.append(window);
-        QTimer::singleShot(WindowRegistry::kTeardownDelayMs, window,
-                           [window] { WindowRegistry::Instance().TearDown(window); });
+        WindowRegistry::Instance().keeper_.Retire(window);
+        if (!prepared_)
+            emit WindowRegistry::Instance().WindowGone(window->Class());
     }
     if (!WindowRegistry::AnyLoaded())
         emit WindowRegistry::Instance().AllUnloaded();
+}
+
+WindowRegistry::WindowRegistry()
+    : keeper_([this] { return InModalLoop(); },
+              [this](const Form* window) {
+                  const FormSlot& slot = SlotOf(window);
+                  return !slot.window_ && !slot.prepared_;
+              })
+{
+    connect(&keeper_, &WindowKeeper::Kept, this, [this](Form* window) { HoldPrepared(SlotOf(window), window); });
+    connect(&keeper_, &WindowKeeper::Reset, this, &WindowRegistry::PreparedReady);
+    connect(&keeper_, &WindowKeeper::GivenUp, this, &WindowRegistry::GiveUp);
 }
 
 WindowRegistry& WindowRegistry::Instance()
@@ -119,51 +137,52 @@ void WindowRegistry::DestroyAll()
         }
     }
     // Windows unloaded earlier and waiting to be freed.
-    for (const QPointer<Form>& window : std::exchange(Instance().retiring_, {}))
-        delete window.data();
+    Instance().keeper_.DestroyWaiting();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void WindowRegistry::TearDown(Form* window)
-{
-    // A modal loop running now may have been entered from this window's own
-    // handlers, or show a box over it: the window waits for the loop to end.
-    if (InModalLoop())
-        return;
-    // Asked again, by its own timer and by the end of each modal loop, once
-    // it has already been torn down: kept, it must stay kept.
-    if (!retiring_.contains(window))
-        return;
-    retiring_.removeAll(window);
-    FormSlot& slot = slots_[static_cast<std::size_t>(window->Class())];
-    // Kept for the next load when it can be reset to what a new one shows:
-    // its native window, view and page need not be made again.
-    if (!slot.window_ && !slot.prepared_ && window->BeginRecycle()) {
-        KeepPrepared(slot, window);
-        return;
-    }
-    window->deleteLater();
-}
-
-void WindowRegistry::KeepPrepared(FormSlot& slot, Form* window)
+void WindowRegistry::HoldPrepared(FormSlot& slot, Form* window)
 {
     slot.prepared_ = window;
-    connect(
-        window, &Form::Ready, this, [this, window] { emit WindowPrepared(window->Class()); }, Qt::SingleShotConnection);
-    connect(
-        window, &Form::NotRecycled, this,
-        [this, &slot, window] {
-            // Taken by a load meanwhile, it is in use: its next page is on its way.
-            if (slot.prepared_ != window)
-                return;
-            slot.prepared_.clear();
-            window->deleteLater();
-            emit WindowPrepared(window->Class());
-        },
-        Qt::SingleShotConnection);
-    // Those waiting for a window learn that one is on its way.
-    QMetaObject::invokeMethod(
-        this, [this, formClass = window->Class()] { emit WindowPrepared(formClass); }, Qt::QueuedConnection);
+    slot.held_ = window;
+    // Destroyed while it waits (by someone else: GiveUp tells itself),
+    // whoever waits for it learns that it went.
+    connect(window, &QObject::destroyed, this, &WindowRegistry::HeldDestroyed, Qt::UniqueConnection);
+    emit WindowPrepared(window->Class());
+}
+
+void WindowRegistry::HeldDestroyed(QObject* window)
+{
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        FormSlot& slot = slots_[i];
+        if (slot.held_ != window)
+            continue;
+        slot.held_ = nullptr;
+        // A widget tells of its end before its guards are cleared, and it is
+        // no Form any longer: the guards are only asked whether they are set.
+        // A prepared window set now is this one, the last held.
+        slot.prepared_.clear();
+        if (slot.window_.isNull())
+            emit WindowGone(static_cast<FormClass>(i));
+    }
+}
+
+void WindowRegistry::PreparedReady(Form* window)
+{
+    // Taken by a load meanwhile, it is in use: nothing waits for it.
+    if (SlotOf(window).prepared_ == window)
+        emit WindowReady(window->Class());
+}
+
+void WindowRegistry::GiveUp(Form* window)
+{
+    FormSlot& slot = SlotOf(window);
+    // Taken by a load meanwhile, it is in use: its next page is on its way.
+    if (slot.prepared_ != window)
+        return;
+    slot.prepared_.clear();
+    window->deleteLater();
+    emit WindowGone(window->Class());
 }
 
 void WindowRegistry::LeaveModalLoop()
@@ -171,12 +190,8 @@ void WindowRegistry::LeaveModalLoop()
     if (--modalLoops_ > 0)
         return;
     QMetaObject::invokeMethod(this, &WindowRegistry::ModalLoopsEnded, Qt::QueuedConnection);
-    // Those whose teardown came while a loop ran. A window's own delay has
-    // not always passed yet; its timer tears it down then.
-    for (const QPointer<Form>& window : retiring_) {
-        if (window)
-            QTimer::singleShot(kTeardownDelayMs, window, [w = window.data()] { Instance().TearDown(w); });
-    }
+    // Those whose teardown came while a loop ran.
+    keeper_.ModalLoopsEnded();
 }
 
 bool WindowRegistry::AnyLoaded()

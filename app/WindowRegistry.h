@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Form.h"
+#include "app/WindowKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,7 +36,7 @@ public:
     bool IsPrepared() const { return !prepared_.isNull(); }
     // Prepared and done getting ready (rendered off-screen, or reset when it
     // was kept from its last load): showing it maps it at once.
-    bool IsPreparedAndRendered() const { return prepared_ && !prepared_->IsGettingReady(); }
+    bool IsPreparedAndRendered() const;
     // The window built ahead of need, or nullptr.
     Form* PreparedWindow() const { return prepared_; }
     // Loads if need be, makes the window visible and brings it to the front.
@@ -44,7 +45,8 @@ public:
     void Hide();
     // Runs Form_Unload, destroys the window and returns to the created state.
     // A window that can be reset to what a new one shows (Form::Recycle) is
-    // kept instead, hidden, as the prepared window of the next load.
+    // kept instead, hidden, as the prepared window of the next load
+    // (app/WindowKeeper.h).
     void Unload();
 
 private:
@@ -53,6 +55,8 @@ private:
     Factory factory_;
     QPointer<Form> window_;
     QPointer<Form> prepared_;
+    // The window last held as prepared, to tell when it is destroyed.
+    const QObject* held_ = nullptr;
     bool created_ = false;
     bool unloading_ = false;
 };
@@ -63,7 +67,7 @@ class WindowRegistry : public QObject {
 
 public:
     // How long an unloaded window waits, hidden, before it is torn down.
-    static constexpr int kTeardownDelayMs = 100;
+    static constexpr int kTeardownDelayMs = WindowKeeper::kTeardownDelayMs;
 
     static WindowRegistry& Instance();
 
@@ -86,25 +90,36 @@ signals:
     void AllUnloaded();
     // The last nested modal loop has returned; raised from the event loop.
     void ModalLoopsEnded();
-    // A prepared window is done getting ready.
+    // Where an instance's window stands, for whoever gets the next one
+    // ready: one was built ahead, or kept from its last load, and is getting
+    // ready (prepared);
     void WindowPrepared(lumiqo::FormClass formClass);
+    // the prepared window is done getting ready (rendered, or reset);
+    void WindowReady(lumiqo::FormClass formClass);
+    // a load took the prepared window, or built its own;
+    void WindowTaken(lumiqo::FormClass formClass);
+    // none is loaded or prepared any longer (unloaded, not kept after all,
+    // or destroyed).
+    void WindowGone(lumiqo::FormClass formClass);
 
 private:
     friend class FormSlot;
     friend class ModalScope;
-    WindowRegistry() = default;
+    WindowRegistry();
 
     void EnterModalLoop() { ++modalLoops_; }
     void LeaveModalLoop();
     bool InModalLoop() const { return modalLoops_ > 0; }
-    // Destroys an unloaded window, or keeps it for its next load, now or once
-    // no modal loop runs.
-    void TearDown(Form* window);
-    void KeepPrepared(FormSlot& slot, Form* window);
+    FormSlot& SlotOf(const Form* window) { return slots_[static_cast<std::size_t>(window->Class())]; }
+    // Holds `window` as the slot's prepared window, and tells of it.
+    void HoldPrepared(FormSlot& slot, Form* window);
+    // The slot's prepared window is done getting ready; or goes.
+    void PreparedReady(Form* window);
+    void GiveUp(Form* window);
+    void HeldDestroyed(QObject* window);
 
     std::array<FormSlot, kFormClassCount> slots_;
-    // Unloaded windows, hidden, waiting to be torn down.
-    QList<QPointer<Form>> retiring_;
+    WindowKeeper keeper_;
     int modalLoops_ = 0;
 };
 

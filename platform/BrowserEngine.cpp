@@ -8,25 +8,9 @@
 namespace lumiqo {
 namespace {
 
-void AnnounceProgress()
-{
-    QMetaObject::invokeMethod(&BrowserEngineEvents::Instance(), &BrowserEngineEvents::Progress, Qt::QueuedConnection);
-}
-
-BrowserModule* Module();
-
 LazyModule& Loader()
 {
-    static LazyModule module(QStringLiteral("lumiqo_browser"), EnsureShareContext, [] {
-        // On the main thread, once loading has ended.
-        if (Loader().IsLoaded()) {
-            qCDebug(lcReadiness) << "browser module loaded";
-            Module()->OnSparePageReady(&AnnounceProgress);
-        } else {
-            qCDebug(lcReadiness) << "browser module failed to load";
-        }
-        AnnounceProgress();
-    });
+    static LazyModule module(QStringLiteral("lumiqo_browser"), EnsureShareContext);
     return module;
 }
 
@@ -35,37 +19,64 @@ BrowserModule* Module() { return Loader().Get<BrowserModule>(); }
 
 }  // namespace
 
-BrowserEngineEvents& BrowserEngineEvents::Instance()
+BrowserEngine::BrowserEngine(QObject* parent) : QObject(parent)
 {
-    static BrowserEngineEvents events;
-    return events;
+    if (Loader().IsLoaded())
+        FollowSparePage();
+    // Loading begun by another: told of its end all the same.
+    else if (Loader().IsLoading())
+        Load();
 }
 
-void LoadBrowserEngine()
+BrowserEngine::Stage BrowserEngine::Now() const
+{
+    if (Loader().IsLoaded())
+        return Stage::Loaded;
+    if (Loader().HasFailed())
+        return Stage::Failed;
+    return Loader().IsLoading() ? Stage::Loading : Stage::Idle;
+}
+
+void BrowserEngine::Load()
 {
     FreeShareContextAtExit();
     Loader().LoadInBackground();
+    // Told once loading ends, or at once when it has (a pane may have
+    // loaded the module without waiting for this).
+    if (!waiting_) {
+        waiting_ = true;
+        Loader().OnLoadEnded(this, [this] { LoadEnded(); });
+    }
 }
 
-bool BrowserEngineLoading() { return Loader().IsLoading(); }
-
-bool BrowserEngineLoaded() { return Loader().IsLoaded(); }
-
-bool BrowserEngineFailed() { return Loader().HasFailed(); }
-
-void StartBrowserEngine()
+void BrowserEngine::LoadEnded()
 {
-    LoadBrowserEngine();
+    // On the main thread, once loading has ended.
+    if (Loader().IsLoaded()) {
+        qCDebug(lcReadiness) << "browser module loaded";
+        FollowSparePage();
+        QMetaObject::invokeMethod(this, &BrowserEngine::Loaded, Qt::QueuedConnection);
+    } else {
+        qCDebug(lcReadiness) << "browser module failed to load";
+        QMetaObject::invokeMethod(this, &BrowserEngine::LoadFailed, Qt::QueuedConnection);
+    }
+}
+
+void BrowserEngine::FollowSparePage()
+{
+    SparePageSource* spare = Module()->SparePage();
+    connect(spare, &SparePageSource::SparePageReady, this, &BrowserEngine::SparePageReady, Qt::UniqueConnection);
+    connect(spare, &SparePageSource::SparePageGone, this, &BrowserEngine::SparePageGone, Qt::UniqueConnection);
+}
+
+void BrowserEngine::Start()
+{
+    Load();
     if (Loader().IsLoaded())
         Module()->StartEngine();
 }
 
-bool SparePageWaits() { return Loader().IsLoaded() && Module()->SparePageWaits(); }
-
-void OnBrowserEngineProgress(QObject* context, std::function<void()> progress)
-{
-    QObject::connect(&BrowserEngineEvents::Instance(), &BrowserEngineEvents::Progress, context, std::move(progress));
-}
+bool BrowserEngine::SparePageWaits() const { return Loader().IsLoaded() && Module()->SparePage()->Waits(); }
 
 WebBrowser* CreateBrowserPane(PaneKind kind, QWidget* parent)
 {

@@ -18,8 +18,8 @@ bool MovedByUser(const QEvent* event)
 
 }  // namespace
 
-SearchIntent::SearchIntent(QLineEdit* nameBox, QAbstractButton* searchButton, Steps steps)
-    : QObject(nameBox), nameBox_(nameBox), searchButton_(searchButton), steps_(std::move(steps))
+SearchIntent::SearchIntent(QLineEdit* nameBox, QAbstractButton* searchButton)
+    : QObject(nameBox), nameBox_(nameBox), searchButton_(searchButton)
 {
     step_.setSingleShot(true);
     connect(&step_, &QTimer::timeout, this, &SearchIntent::Step);
@@ -28,13 +28,6 @@ SearchIntent::SearchIntent(QLineEdit* nameBox, QAbstractButton* searchButton, St
     // Typed, pasted, dropped or pasted with the middle button alike. (The
     // keys and compositions behind typing are watched as typing themselves.)
     connect(nameBox_, &QLineEdit::textChanged, this, [this] { Intent(kQuietMs); });
-}
-
-void SearchIntent::Progressed()
-{
-    // The next step, once the user leaves off.
-    if (!step_.isActive())
-        step_.start(0);
 }
 
 bool SearchIntent::eventFilter(QObject* watched, QEvent* event)
@@ -74,26 +67,31 @@ bool SearchIntent::eventFilter(QObject* watched, QEvent* event)
             if (watched == nameBox_ && intentShown_ && !step_.isActive())
                 step_.start(kQuietMs);
             break;
+        case QEvent::Hide:
+            // Hidden by the program, not minimised: a search is under way,
+            // and the next one's preparation waits for its end.
+            if (watched == nameBox_ && intentShown_ && !event->spontaneous())
+                emit Busy();
+            break;
         default:
             break;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void SearchIntent::Typing()
-{
-    lastTyping_.start();
-    Intent(kQuietMs);
-}
+void SearchIntent::Typing() { Intent(kQuietMs); }
 
 void SearchIntent::Intent(int stepAfterMs)
 {
     intentShown_ = true;
-    // A sign that asks for a pause holds the heavy step back as a key does,
-    // even when loading ends first: after a click into the box come keys.
-    if (stepAfterMs > 0)
+    // A sign that asks for a pause ends an earlier quiet as a key does: after
+    // a click into the box, the focus brought to it or a paste come keys, and
+    // loading often ends before the first of them.
+    if (stepAfterMs > 0) {
         lastTyping_.start();
-    steps_.load();
+        emit Busy();
+    }
+    emit Coming();
     // The sooner of the step already planned and this one.
     if (!step_.isActive() || step_.remainingTime() > stepAfterMs)
         step_.start(stepAfterMs);
@@ -111,9 +109,7 @@ void SearchIntent::Step()
         step_.start(kQuietMs - int(lastTyping_.elapsed()));
         return;
     }
-    steps_.start();
-    if (steps_.canBuild())
-        steps_.build();
+    emit Quiet();
 }
 
 }  // namespace lumiqo

@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
-
 class QAbstractButton;
 class QLineEdit;
 
@@ -14,30 +12,30 @@ namespace lumiqo {
 // Watches the name box and the search button for signs that a search is
 // coming (keys, an input method composing or committing, any change of the
 // text, the keyboard focus brought to either by the user, the pointer over the
-// button) and gets a search ready in steps that never stall typing: loading
-// starts at once (on a worker thread); the heavier steps run when the user
-// pauses or the pointer reaches the button, and again whenever loading has
-// gone a step further, as long as the main window is shown. An input method's
-// commit is no pause: the next word often follows at once.
+// button) and tells what it sees, so that getting a search ready never stalls
+// typing: a sign lets loading start at once (on a worker thread); the heavier
+// steps wait until the user pauses or the pointer reaches the button, and
+// only while the main window is shown. An input method's commit is no pause:
+// the next word often follows at once. It only reports;
+// platform/SearchReadiness.h acts on what it reports.
 class SearchIntent : public QObject {
     Q_OBJECT
 
 public:
-    // What getting ready takes (platform/SearchReadiness.h gives them).
-    struct Steps {
-        std::function<void()> load;      // cheap, at the first sign
-        std::function<void()> start;     // heavy: only where the user is not typing
-        std::function<bool()> canBuild;  // whether the next window can be built now
-        std::function<void()> build;     // builds it (nothing while one waits or is open)
-    };
+    SearchIntent(QLineEdit* nameBox, QAbstractButton* searchButton);
 
-    SearchIntent(QLineEdit* nameBox, QAbstractButton* searchButton, Steps steps);
-
-    // Tells that preparation went a step further, so the next can follow.
-    void Progressed();
-
-    // How long the user must leave the name box alone before a step runs.
+    // How long the user must leave the name box alone before it is quiet.
     static constexpr int kQuietMs = 500;
+
+signals:
+    // A sign that a search is coming: the cheap step may run at once.
+    void Coming();
+    // The user has left off typing, with the main window shown: the heavy
+    // steps may run, now and as long as no Busy follows.
+    void Quiet();
+    // The user types again, or the main window went (a search is under
+    // way): no heavy step until the next Quiet.
+    void Busy();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +47,6 @@ private:
 
     QLineEdit* nameBox_;
     QAbstractButton* searchButton_;
-    Steps steps_;
     QTimer step_;
     QElapsedTimer lastTyping_;
     bool intentShown_ = false;

@@ -1,43 +1,104 @@
 #include "platform/SearchReadiness.h"
 
-#include "app/WindowRegistry.h"
-#include "platform/BrowserEngine.h"
+#include "platform/SearchIntent.h"
 
 Q_LOGGING_CATEGORY(lcReadiness, "lumiqo.readiness",
                    qEnvironmentVariableIsSet("LUMIQO_DEBUG") ? QtDebugMsg : QtWarningMsg)
 
 namespace lumiqo {
 
-SearchReadiness::SearchReadiness(QObject* parent) : QObject(parent)
+SearchReadiness::SearchReadiness(BrowserEngine* engine, NextWindow* next, QObject* parent)
+    : QObject(parent),
+      engine_(engine),
+      next_(next),
+      module_(engine->Now()),
+      spareWaits_(engine->SparePageWaits()),
+      window_(next->Now())
 {
+    engine_->setParent(this);
+    next_->setParent(this);
+    last_ = Current();
     spareWait_.setSingleShot(true);
     connect(&spareWait_, &QTimer::timeout, this, [this] {
         qCDebug(lcReadiness) << "no spare page in time: the window is built without one";
         buildWithoutPage_ = true;
         Update();
     });
-    OnBrowserEngineProgress(this, [this] { Update(); });
-    // A window built ahead, or kept from the last search, is done getting
-    // ready; or one has just been kept and starts its reset.
-    connect(&WindowRegistry::Instance(), &WindowRegistry::WindowPrepared, this, &SearchReadiness::Update);
-    state_ = Derive();
+    // Each step once the last has moved things on, from the event loop.
+    quietStep_.setSingleShot(true);
+    connect(&quietStep_, &QTimer::timeout, this, &SearchReadiness::QuietSteps);
+
+    connect(engine_, &BrowserEngine::Loaded, this, [this] {
+        module_ = BrowserEngine::Stage::Loaded;
+        Update();
+    });
+    connect(engine_, &BrowserEngine::LoadFailed, this, [this] {
+        module_ = BrowserEngine::Stage::Failed;
+        Update();
+    });
+    connect(engine_, &BrowserEngine::SparePageReady, this, [this] {
+        spareWaits_ = true;
+        Update();
+    });
+    connect(engine_, &BrowserEngine::SparePageGone, this, [this] {
+        spareWaits_ = false;
+        Update();
+    });
+    for (auto [signal, stage] : {std::pair{&NextWindow::GettingReady, NextWindow::Stage::GettingReady},
+                                 std::pair{&NextWindow::Ready, NextWindow::Stage::Ready},
+                                 std::pair{&NextWindow::Taken, NextWindow::Stage::Ready},
+                                 std::pair{&NextWindow::Gone, NextWindow::Stage::None}}) {
+        connect(next_, signal, this, [this, stage] {
+            window_ = stage;
+            Update();
+        });
+    }
+}
+
+SearchReadiness::State SearchReadiness::Current() const
+{
+    // A selection window already open is shown again at once.
+    if (window_ == NextWindow::Stage::Ready)
+        return State::Ready;
+    if (window_ == NextWindow::Stage::GettingReady)
+        return State::Rendering;
+    switch (module_) {
+        case BrowserEngine::Stage::Idle:
+            return State::Idle;
+        case BrowserEngine::Stage::Loading:
+            return State::Loading;
+        case BrowserEngine::Stage::Failed:
+            return State::Failed;
+        case BrowserEngine::Stage::Loaded:
+            break;
+    }
+    if (spareWaits_)
+        return State::PageReady;
+    return engineStarted_ ? State::PageComing : State::Loaded;
 }
 
 bool SearchReadiness::IsReady() const
 {
-    const State now = Derive();
+    const State now = Current();
     return now == State::Ready || now == State::Failed;
 }
 
-SearchIntent::Steps SearchReadiness::IntentSteps()
+void SearchReadiness::Follow(const SearchIntent* intent)
 {
-    return {[this] { Load(); }, [this] { StartEngine(); }, [this] { return CanBuildWindow(); },
-            [this] { BuildWindow(); }};
+    connect(intent, &SearchIntent::Coming, this, &SearchReadiness::Load);
+    connect(intent, &SearchIntent::Quiet, this, [this] {
+        quiet_ = true;
+        QuietSteps();
+    });
+    connect(intent, &SearchIntent::Busy, this, [this] {
+        quiet_ = false;
+        quietStep_.stop();
+    });
 }
 
 void SearchReadiness::Hurry()
 {
-    qCDebug(lcReadiness) << "a search waits in" << Derive();
+    qCDebug(lcReadiness) << "a search waits in" << Current();
     hurry_ = true;
     if (!spareWait_.isActive() && !buildWithoutPage_)
         spareWait_.start(kSparePageWaitMs);
@@ -52,77 +113,77 @@ void SearchReadiness::Calm()
 
 void SearchReadiness::Load()
 {
-    if (state_ == State::Idle) {
-        LoadBrowserEngine();
-        Update();
-    }
+    if (module_ != BrowserEngine::Stage::Idle)
+        return;
+    module_ = BrowserEngine::Stage::Loading;
+    engine_->Load();
+    Update();
 }
 
 void SearchReadiness::StartEngine()
 {
     Load();
-    if (state_ != State::Loaded)
+    if (Current() != State::Loaded)
         return;
     qCDebug(lcReadiness) << "starting the engine";
-    StartBrowserEngine();
+    engine_->Start();
     engineStarted_ = true;
     Update();
 }
 
 bool SearchReadiness::CanBuildWindow() const
 {
-    return state_ == State::PageReady || (buildWithoutPage_ && state_ == State::PageComing);
+    const State now = Current();
+    return now == State::PageReady || (buildWithoutPage_ && now == State::PageComing);
 }
 
 void SearchReadiness::BuildWindow()
 {
-    if (!CanBuildWindow())
+    if (!CanBuildWindow() || building_)
         return;
     qCDebug(lcReadiness) << "building the next selection window";
-    WindowRegistry::Reach(FormClass::Form2).Prepare();
+    // What building tells (the spare page taken, the window getting ready)
+    // moves what is known; the steps wait for the build to return.
+    building_ = true;
+    next_->Prepare();
+    building_ = false;
     Update();
 }
 
-SearchReadiness::State SearchReadiness::Derive() const
+void SearchReadiness::QuietSteps()
 {
-    const FormSlot& next = WindowRegistry::Peek(FormClass::Form2);
-    // A selection window already open is shown again at once.
-    if (next.IsLoaded() || next.IsPreparedAndRendered())
-        return State::Ready;
-    if (next.IsPrepared())
-        return State::Rendering;
-    if (BrowserEngineFailed())
-        return State::Failed;
-    if (!BrowserEngineLoaded())
-        return BrowserEngineLoading() ? State::Loading : State::Idle;
-    if (SparePageWaits())
-        return State::PageReady;
-    return engineStarted_ ? State::PageComing : State::Loaded;
+    if (!quiet_)
+        return;
+    StartEngine();
+    if (CanBuildWindow())
+        BuildWindow();
 }
 
 void SearchReadiness::Update()
 {
-    const State now = Derive();
-    if (now != state_) {
-        qCDebug(lcReadiness) << state_ << "->" << now;
-        state_ = now;
+    const State now = Current();
+    if (now != last_) {
+        qCDebug(lcReadiness) << last_ << "->" << now;
+        last_ = now;
         // The next spare page is on its way with the window that took the
         // last one: give it its time again.
-        if (state_ == State::Ready)
+        if (now == State::Ready)
             buildWithoutPage_ = false;
-        emit Progressed();
+        // The next step, while the user allows it.
+        if (quiet_ && !quietStep_.isActive())
+            quietStep_.start(0);
     }
-    if (!hurry_)
+    if (!hurry_ || building_)
         return;
-    if (state_ == State::Ready || state_ == State::Failed) {
+    if (now == State::Ready || now == State::Failed) {
         Calm();
         emit Ready();
         return;
     }
     // Waiting for nobody's pause: each step as soon as the last allows.
-    if (state_ == State::Idle)
+    if (now == State::Idle)
         Load();
-    else if (state_ == State::Loaded)
+    else if (now == State::Loaded)
         StartEngine();
     else if (CanBuildWindow())
         BuildWindow();

@@ -16,12 +16,10 @@ public:
     {
         EngineProfile();
         FollowAccessibleFocusIntoPages();
-        PrepareSparePage();
+        spare_.Prepare();
     }
 
-    bool SparePageWaits() const override { return SparePageReady(); }
-
-    void OnSparePageReady(void (*ready)()) override { SetSparePageReadyCallback(ready); }
+    SparePageSource* SparePage() override { return &spare_; }
 
     WebBrowser* CreatePane(PaneKind kind, QWidget* parent) override
     {
@@ -29,15 +27,24 @@ public:
             return new WebEngineBrowser(parent);
         return new ReplyBrowser(parent);
     }
+
+    // Public for ModuleSparePage: the panes take from it.
+    class SparePage spare_;
 };
 
+WebEngineModule& TheModule()
+{
+    static WebEngineModule module;
+    return module;
+}
+
 }  // namespace
+
+SparePage& ModuleSparePage() { return TheModule().spare_; }
+
 }  // namespace lumiqo
 
 lumiqo::BrowserModule* lumiqo_BrowserModule(int wanted, int* built)
 {
-    return lumiqo::ModuleEntry<lumiqo::BrowserModule>::Offer(wanted, built, [] {
-        static lumiqo::WebEngineModule module;
-        return &module;
-    });
+    return lumiqo::ModuleEntry<lumiqo::BrowserModule>::Offer(wanted, built, [] { return &lumiqo::TheModule(); });
 }

@@ -5,71 +5,77 @@
 #include "platform/browser/ServicePage.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
 
 namespace lumiqo {
-namespace {
 
-QPointer<ServicePage> g_spare;
-bool g_spareReady = false;
-void (*g_readyCallback)() = nullptr;
-
-void DeleteSparePage() { delete g_spare.data(); }
-
-}  // namespace
-
-void PrepareSparePage()
+void SparePage::Prepare()
 {
-    if (g_spare)
+    if (page_)
         return;
     static bool cleanupRegistered = false;
     if (!cleanupRegistered) {
         // Registered after the engine's own clean-up (which starting the
         // engine registers), so it runs before it.
         EngineProfile();
-        qAddPostRoutine(DeleteSparePage);
+        qAddPostRoutine([] { delete ModuleSparePage().page_.data(); });
         cleanupRegistered = true;
     }
     qCDebug(lcReadiness) << "spare page made";
     auto* page = new ServicePage;
-    g_spare = page;
-    g_spareReady = false;
-    QObject::connect(page, &QWebEnginePage::loadFinished, page, [page] {
-        if (g_spare != page || g_spareReady)
+    page_ = page;
+    ready_ = false;
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page] {
+        if (page_ != page || ready_)
             return;
-        g_spareReady = true;
+        ready_ = true;
         qCDebug(lcReadiness) << "spare page ready";
-        if (g_readyCallback)
-            g_readyCallback();
+        // Told from the event loop, not from inside the engine's signal;
+        // taken meanwhile, it is not told at all.
+        QMetaObject::invokeMethod(
+            this,
+            [this, page] {
+                if (page_ == page && ready_)
+                    emit SparePageReady();
+            },
+            Qt::QueuedConnection);
     });
-    QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page, [page] {
-        if (g_spare != page)
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this, page] {
+        if (page_ != page)
             return;
         // Of no use to the next pane without its renderer; adopting it would
         // crash the view that takes it.
         qCDebug(lcReadiness) << "spare page dropped: its renderer died";
-        g_spare.clear();
+        const bool waited = Waits();
+        page_.clear();
+        ready_ = false;
         page->deleteLater();
-        QTimer::singleShot(0, qApp, &PrepareSparePage);
+        // From the event loop too.
+        if (waited) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!Waits())
+                        emit SparePageGone();
+                },
+                Qt::QueuedConnection);
+        }
+        QTimer::singleShot(0, this, &SparePage::Prepare);
     });
     page->load(QUrl(QStringLiteral("about:blank")));
 }
 
-ServicePage* TakeSparePage()
+ServicePage* SparePage::Take()
 {
-    if (!g_spare || !g_spareReady)
+    if (!Waits())
         return nullptr;
-    ServicePage* page = g_spare;
-    g_spare.clear();
+    ServicePage* page = page_;
+    page_.clear();
+    ready_ = false;
     qCDebug(lcReadiness) << "spare page taken";
+    // At once: whoever reads readiness next must not count on it.
+    emit SparePageGone();
     return page;
 }
-
-bool SparePageReady() { return g_spare && g_spareReady; }
-
-ServicePage* WaitingSparePage() { return g_spare; }
-
-void SetSparePageReadyCallback(void (*ready)()) { g_readyCallback = ready; }
 
 }  // namespace lumiqo

@@ -67,7 +67,7 @@ const QString kFocusLinkScript = QStringLiteral(R"JS(
 
 WebEngineBrowser::WebEngineBrowser(QWidget* parent) : WebBrowser(parent), view_(new ServiceView(this))
 {
-    ServicePage* page = TakeSparePage();
+    ServicePage* page = ModuleSparePage().Take();
     if (!page)
         page = new ServicePage;
     page->setParent(view_);
@@ -113,7 +113,7 @@ WebEngineBrowser::~WebEngineBrowser()
         delete view_;
     }
     // The next search gets its page ready while nobody waits for it.
-    QTimer::singleShot(0, qApp, &PrepareSparePage);
+    QTimer::singleShot(0, &ModuleSparePage(), &SparePage::Prepare);
 }
 
 bool WebEngineBrowser::Reset()

@@ -5,6 +5,7 @@
 #include "app/Failure.h"
 #include "app/MessageBox.h"
 #include "app/ModalScope.h"
+#include "app/WindowKeeper.h"
 #include "app/WindowRegistry.h"
 #include "tests/support/GuiTest.h"
 
@@ -51,6 +52,25 @@ public:
 
     Journal& journal_;
     QLineEdit* text;
+};
+
+// A window whose reset ends as the test says: after `endsAfterMs`, done or
+// failed, or never (endsAfterMs < 0).
+class ResettingForm : public Form {
+public:
+    ResettingForm(int endsAfterMs, bool done) : Form(FormClass::kongjian), endsAfterMs_(endsAfterMs), done_(done) {}
+
+protected:
+    bool Recycle() override
+    {
+        if (endsAfterMs_ >= 0)
+            QTimer::singleShot(endsAfterMs_, this, [this] { done_ ? RecycleDone() : RecycleFailed(); });
+        return true;
+    }
+
+private:
+    int endsAfterMs_;
+    bool done_;
 };
 
 }  // namespace
@@ -321,6 +341,44 @@ private slots:
         QCOMPARE(third_.built, 1);
         third_.recyclable = false;
     }
+
+    // A kept window's reset has its deadline: one that never ends, or ends
+    // too late, gives the window up once; one that fails gives it up at
+    // once; one in time has it reset. Nothing is told twice.
+    void keptWindowsResetHasADeadline_data()
+    {
+        QTest::addColumn<int>("endsAfterMs");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("done in time") << 0 << true << true;
+        QTest::newRow("failed") << 0 << false << false;
+        QTest::newRow("never ends") << -1 << true << false;
+        QTest::newRow("done too late") << 3 * kDeadlineMs << true << false;
+    }
+
+    void keptWindowsResetHasADeadline()
+    {
+        QFETCH(int, endsAfterMs);
+        QFETCH(bool, done);
+        QFETCH(bool, reset);
+        WindowKeeper keeper([] { return false; }, [](const Form*) { return true; }, kDeadlineMs);
+        QSignalSpy kept(&keeper, &WindowKeeper::Kept);
+        QSignalSpy wasReset(&keeper, &WindowKeeper::Reset);
+        QSignalSpy givenUp(&keeper, &WindowKeeper::GivenUp);
+        ResettingForm window(endsAfterMs, done);
+        keeper.Retire(&window);
+        QVERIFY(kept.wait());
+        if (endsAfterMs != 0)
+            QVERIFY(keeper.IsResetting(&window));
+        QTRY_VERIFY(!keeper.IsResetting(&window));
+        // Past both the deadline and a late end.
+        QVERIFY(WaitPastTimersDueWithin(4 * kDeadlineMs));
+        QCOMPARE(wasReset.count(), reset ? 1 : 0);
+        QCOMPARE(givenUp.count(), reset ? 0 : 1);
+    }
+
+private:
+    static constexpr int kDeadlineMs = 200;
 };
 
 LUMIQO_GUI_TEST_MAIN(ShellTest)

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -28,12 +27,9 @@ private:
     SearchIntent* intent_ = nullptr;
     int loads_ = 0;
     int starts_ = 0;
-    int builds_ = 0;
-    bool canBuild_ = false;
-    // Loading tells of its progress at once as it starts, as readiness does.
-    bool progressOnLoad_ = false;
+    int busy_ = 0;
     QElapsedTimer clock_;
-    QList<qint64> typed_;       // when the test typed (or gave a sign), on clock_
+    QList<qint64> typed_;       // when the test typed, on clock_
     QList<qint64> startTimes_;  // when the heavy step ran, on clock_
 
     // Types as the user does, and notes when.
@@ -81,23 +77,17 @@ private slots:
         button_ = new QPushButton(QStringLiteral("确定"), window_.get());
         button_->setGeometry(220, 10, 80, 30);
         QWidget::setTabOrder(elsewhere_, box_);
-        loads_ = starts_ = builds_ = 0;
-        canBuild_ = false;
-        progressOnLoad_ = false;
+        loads_ = starts_ = busy_ = 0;
         typed_.clear();
         startTimes_.clear();
         clock_.start();
-        intent_ = new SearchIntent(box_, button_,
-                                   {[this] {
-                                        ++loads_;
-                                        if (progressOnLoad_)
-                                            intent_->Progressed();
-                                    },
-                                    [this] {
-                                        ++starts_;
-                                        startTimes_ << clock_.elapsed();
-                                    },
-                                    [this] { return canBuild_; }, [this] { ++builds_; }});
+        intent_ = new SearchIntent(box_, button_);
+        connect(intent_, &SearchIntent::Coming, this, [this] { ++loads_; });
+        connect(intent_, &SearchIntent::Quiet, this, [this] {
+            ++starts_;
+            startTimes_ << clock_.elapsed();
+        });
+        connect(intent_, &SearchIntent::Busy, this, [this] { ++busy_; });
         elsewhere_->setFocus();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -172,34 +162,36 @@ private slots:
         VerifyStartsCameAfterPauses();
     }
 
-    // Loading goes a step further as it starts, and again once the module is
-    // in, often before the first key: no pause either. After a click into
-    // the box, the focus brought to it or a paste, keys follow, and the heavy
-    // step waits for the quiet time all the same.
-    void progressWaitsForTheQuietTimeAfterASign_data()
+    // A click into the box, the focus brought to it or a paste ends an
+    // earlier quiet as a key does: the keys that follow often come after
+    // loading has ended, and no heavy step may run between.
+    void signEndsAnEarlierQuiet_data()
     {
         QTest::addColumn<QString>("sign");
         for (const char* sign : {"mouse press", "tab focus", "paste"})
             QTest::newRow(sign) << QString::fromLatin1(sign);
     }
 
-    void progressWaitsForTheQuietTimeAfterASign()
+    void signEndsAnEarlierQuiet()
     {
         QFETCH(QString, sign);
-        progressOnLoad_ = true;
+        Type(QStringLiteral("q"));
+        QTRY_VERIFY_WITH_TIMEOUT(starts_ > 0, 5000);
+        const int busyBefore = busy_;
+        const int startsBefore = starts_;
         typed_ << clock_.elapsed();
         if (sign == QLatin1String("mouse press")) {
             QTest::mousePress(box_, Qt::LeftButton);
         } else if (sign == QLatin1String("tab focus")) {
+            elsewhere_->setFocus();
             QTest::keyClick(elsewhere_, Qt::Key_Tab);
             QTRY_VERIFY(box_->hasFocus());
         } else {
             QGuiApplication::clipboard()->setText(QStringLiteral("晴天"));
             box_->paste();
         }
-        QVERIFY(loads_ > 0);
-        // The module is in.
-        QTimer::singleShot(100, intent_, &SearchIntent::Progressed);
+        QVERIFY2(busy_ > busyBefore, "the sign left the earlier quiet standing");
+        QTRY_VERIFY_WITH_TIMEOUT(starts_ > startsBefore, 5000);
         VerifyStartsCameAfterPauses();
     }
 
@@ -228,23 +220,33 @@ private slots:
         QCOMPARE(loads_, 0);
     }
 
-    // Once loading has gone far enough, the next window is built, and only
-    // while the main window shows.
-    void windowBuiltWhenPossibleAndShown()
+    // The main window hidden by the program (a search is under way) ends
+    // the quiet time, and no Quiet comes while it stays hidden; shown again,
+    // it is quiet once more.
+    void hiddenWindowIsBusyUntilShown()
     {
         QTest::keyClick(box_, Qt::Key_Q);
         QTRY_COMPARE_WITH_TIMEOUT(starts_, 1, 5000);
-        QCOMPARE(builds_, 0);
-        canBuild_ = true;
-        intent_->Progressed();
-        QTRY_COMPARE(builds_, 1);
+        const int busyBefore = busy_;
         window_->hide();
-        intent_->Progressed();
-        // The step it plans, even one after a quiet time, has run.
+        QCOMPARE(busy_, busyBefore + 1);
+        // The step it planned, even one after a quiet time, has run.
         QVERIFY(test::WaitPastTimersDueWithin(SearchIntent::kQuietMs));
-        QCOMPARE(builds_, 1);
+        QCOMPARE(starts_, 1);
         window_->show();
-        QTRY_COMPARE_WITH_TIMEOUT(builds_, 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(starts_, 2, 5000);
+    }
+
+    // Typing tells Busy at once, before the next Quiet.
+    void typingIsBusy()
+    {
+        // (The key and the text it changes each tell it.)
+        QTest::keyClick(box_, Qt::Key_Q);
+        QVERIFY(busy_ > 0);
+        QCOMPARE(starts_, 0);
+        const int busyAfterKey = busy_;
+        Compose(QStringLiteral("qing"));
+        QVERIFY(busy_ > busyAfterKey);
     }
 };
 

@@ -318,10 +318,10 @@ private slots:
     void historyStartsWithTheFirstPage()
     {
         window_.reset();
-        PrepareSparePage();
-        QTRY_VERIFY_WITH_TIMEOUT(SparePageReady(), 30000);
+        ModuleSparePage().Prepare();
+        QTRY_VERIFY_WITH_TIMEOUT(ModuleSparePage().Waits(), 30000);
         init();
-        QVERIFY(!SparePageReady());  // the new pane took it
+        QVERIFY(!ModuleSparePage().Waits());  // the new pane took it
         Load(QStringLiteral("/ws/NSearch?type=all&catalog=yueku2016&key=x"));
         QWebEnginePage* page = pane_->View()->page();
         QVERIFY(!page->history()->canGoBack());

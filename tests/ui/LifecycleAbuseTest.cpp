@@ -66,9 +66,9 @@ void DropReadiness()
     // The window kept or built ahead is destroyed; its page with it.
     QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPrepared(), kLoadTimeout);
     delete WindowRegistry::Peek(FormClass::Form2).PreparedWindow();
-    delete TakeSparePage();
+    delete ModuleSparePage().Take();
     QVERIFY(!forms::Form2().IsPrepared());
-    QVERIFY(!SparePageReady());
+    QVERIFY(!ModuleSparePage().Waits());
 }
 
 int ListRequests(const StandinService& service)
@@ -315,10 +315,10 @@ private slots:
         DropReadiness();
         // The engine tells that a spare page is ready (or that one came and
         // a window was built on it at once).
-        QObject listener;
+        BrowserEngine engine(nullptr);
         bool toldOfThePage = false;
-        OnBrowserEngineProgress(&listener, [&toldOfThePage] {
-            toldOfThePage = toldOfThePage || SparePageReady() || forms::Form2().State() >= FormState::Prepared;
+        QObject::connect(&engine, &BrowserEngine::SparePageReady, &engine, [&toldOfThePage] {
+            toldOfThePage = toldOfThePage || ModuleSparePage().Waits() || forms::Form2().State() >= FormState::Prepared;
         });
         QPointer<Form1> form1 = MainWindow();
         form1->Text1->setText(QStringLiteral("晴天"));
@@ -373,7 +373,7 @@ private slots:
         BoxWatcher watcher([&](QMessageBox* box) {
             mainShownUnderTheBox = form1->isVisible() && !forms::Form2().IsLoaded();
             // Answered once the search could have gone ahead.
-            if (!SparePageReady() && !forms::Form2().IsPrepared())
+            if (!ModuleSparePage().Waits() && !forms::Form2().IsPrepared())
                 return;
             ++answered;
             QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);

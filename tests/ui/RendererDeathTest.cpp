@@ -59,11 +59,13 @@ private slots:
     // and the next search is none the worse (it used to crash in setPage).
     void sparePageDies()
     {
-        PrepareSparePage();
-        QTRY_VERIFY_WITH_TIMEOUT(SparePageReady(), kLoadTimeout);
-        QPointer<ServicePage> spare = WaitingSparePage();
+        ModuleSparePage().Prepare();
+        QTRY_VERIFY_WITH_TIMEOUT(ModuleSparePage().Waits(), kLoadTimeout);
+        QPointer<ServicePage> spare = ModuleSparePage().Waiting();
         QVERIFY(KillRenderer(spare));
-        QTRY_VERIFY_WITH_TIMEOUT(WaitingSparePage() && WaitingSparePage() != spare && SparePageReady(), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ModuleSparePage().Waiting() && ModuleSparePage().Waiting() != spare && ModuleSparePage().Waits(),
+            kLoadTimeout);
         Search(QStringLiteral("晴天"));
         QCOMPARE(MainWindow()->Text1->text(), QStringLiteral("晴天"));
     }

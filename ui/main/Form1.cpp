@@ -18,6 +18,7 @@
 #include "ui/controls/LinkLineEdit.h"
 #include "ui/controls/Picture.h"
 #include "ui/controls/Pressable.h"
+#include "ui/main/NextSelection.h"
 #include "ui/select/Form2.h"
 
 #include <QApplication>
@@ -107,9 +108,8 @@ void Form1::Wire()
     Text1->installEventFilter(this);
     // A search is coming: the browser and the next selection window get ready
     // while the user types, never in the way of typing.
-    readiness_ = new SearchReadiness(this);
-    auto* intent = new SearchIntent(Text1, Command1, readiness_->IntentSteps());
-    connect(readiness_, &SearchReadiness::Progressed, intent, &SearchIntent::Progressed);
+    readiness_ = new SearchReadiness(new BrowserEngine(nullptr), new NextSelection, this);
+    readiness_->Follow(new SearchIntent(Text1, Command1));
     // From the event loop, never from inside the step that got it ready.
     connect(readiness_, &SearchReadiness::Ready, this, &Form1::GoOnWithPendingSearch, Qt::QueuedConnection);
     connect(&WindowRegistry::Instance(), &WindowRegistry::ModalLoopsEnded, this, &Form1::GoOnWithPendingSearch);
