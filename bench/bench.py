@@ -2,7 +2,8 @@
 """Lumiqo's figures beside their bare baselines, measured in the same run,
 interleaved, N times each; prints medians and ratios. Called by scripts/bench
 under a display and an input method (bench/with-ibus), with the build's bin
-folder and N.
+folder and N, and "startup" to run only the start-up figures (exec → main
+window mapped, and idle PSS, beside the bare window).
 
 Times of the search road are taken from outside, as the screen shows them
 (lumiqo-outside-probe, with real keys and clicks through the X server);
@@ -19,6 +20,7 @@ import time
 from collections import defaultdict
 
 bin_dir, runs = sys.argv[1], int(sys.argv[2])
+startup_only = sys.argv[3:] == ["startup"]
 probe = f"{bin_dir}/lumiqo-startup-probe"
 outside = f"{bin_dir}/lumiqo-outside-probe"
 
@@ -183,20 +185,52 @@ def soak(cycles):
     return {"soak_pss_after_20_mib": [pss[20]], "soak_pss_after_last_mib": [pss[cycles]]}
 
 
+seen = defaultdict(list)
+
+
+def record(prefix, figures):
+    for name, value in figures.items():
+        seen[prefix + name].append(value)
+
+
+def startup_pair():
+    """Lumiqo's start and the bare window's, one after the other."""
+    record("lumiqo_", run(probe, "2", f"{bin_dir}/lumiqo"))
+    record("bare_", run(probe, "2", f"{bin_dir}/lumiqo-bare-window"))
+
+
+def print_rows(rows):
+    print(f"{'figure':40} {'Lumiqo':>12} {'baseline':>12}  {'ratio':>6} {'target':>7}  baseline is")
+    for name, ours, unit, base, what, target in rows:
+        ratio = ours / base if base else float("nan")
+        mark = "" if target is None else ("ok" if ratio <= target else "OVER")
+        bound = "" if target is None else "≤" + str(target)
+        print(f"{name:40} {ours:9.1f} {unit:3} {base:8.1f} {unit:3} {ratio:6.2f} {bound:>7} {mark:4} {what}")
+
+
+def startup_rows(m):
+    return [
+        ("exec → main window mapped", m["lumiqo_mapped_ms"], "ms", m["bare_mapped_ms"], "bare window", 1.05),
+        ("idle PSS of the tree, 2 s after start", m["lumiqo_idle_pss_mib"], "MiB", m["bare_idle_pss_mib"],
+         "bare window", 1.1),
+    ]
+
+
+if startup_only:
+    for i in range(runs):
+        startup_pair()
+    m = {name: statistics.median(values) for name, values in seen.items()}
+    print(f"\nMedians of {runs} interleaved start-ups")
+    print_rows(startup_rows(m))
+    sys.exit(0)
+
 standin = subprocess.Popen([f"{bin_dir}/lumiqo-standin"], stdout=subprocess.PIPE, text=True)
 try:
     host = re.search(r"http://(\S+)", standin.stdout.readline())[1]
     list_url = f"http://{host}/ws/NSearch?type=all&catalog=yueku2016&key=qingtian"
     reply_url = f"http://{host}/webmusic/st/getNewMuiseByRid?rid=MUSIC_1001"
-    seen = defaultdict(list)
-
-    def record(prefix, figures):
-        for name, value in figures.items():
-            seen[prefix + name].append(value)
-
     for i in range(runs):
-        record("lumiqo_", run(probe, "2", f"{bin_dir}/lumiqo"))
-        record("bare_", run(probe, "2", f"{bin_dir}/lumiqo-bare-window"))
+        startup_pair()
         record("", run(f"{bin_dir}/lumiqo-bench", "typing", host))
         record("", run(outside, "road", "5", f"{bin_dir}/lumiqo-demo", host))
         record("hurried_", run(outside, "hurried", "1", f"{bin_dir}/lumiqo-demo", host))
@@ -218,10 +252,7 @@ finally:
 m = {name: statistics.median(values) for name, values in seen.items()}
 if m["typed_through_input_method"] < 1:
     print("warning: the input method did not make 晴天 of the keys; the road ran without it", file=sys.stderr)
-rows = [
-    ("exec → main window mapped", m["lumiqo_mapped_ms"], "ms", m["bare_mapped_ms"], "bare window", 1.15),
-    ("idle PSS of the tree, 2 s after start", m["lumiqo_idle_pss_mib"], "MiB", m["bare_idle_pss_mib"],
-     "bare window", 1.25),
+rows = startup_rows(m) + [
     ("first search, typed through the IME", m["first_search_ms"], "ms", m["later_search_ms"], "later search", 2),
     ("hurried first search (press at once)", m["hurried_first_search_ms"], "ms", m["view_list_cold_load_ms"],
      "bare view program, start → list", 0.85),
@@ -250,12 +281,7 @@ rows = [
      m["bare_playbin_later_sound_ms"], "bare gst-launch playbin", 1.2),
 ]
 print(f"\nMedians of {runs} interleaved runs; the road's times as the screen shows them")
-print(f"{'figure':40} {'Lumiqo':>12} {'baseline':>12}  {'ratio':>6} {'target':>7}  baseline is")
-for name, ours, unit, base, what, target in rows:
-    ratio = ours / base if base else float("nan")
-    mark = "" if target is None else ("ok" if ratio <= target else "OVER")
-    bound = "" if target is None else "≤" + str(target)
-    print(f"{name:40} {ours:9.1f} {unit:3} {base:8.1f} {unit:3} {ratio:6.2f} {bound:>7} {mark:4} {what}")
+print_rows(rows)
 absolute = [
     ("longest time with no window on screen", m["no_window_ms"], "ms", 50),
     ("longest main-thread stall while typing", m["typing_stall_ms"], "ms", 50),
