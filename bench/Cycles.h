@@ -11,7 +11,7 @@ namespace lumiqo::bench {
 
 // Prints each run's search and resolution time, then their medians.
 int PrintRuns(Road& road, int runs);
-// Prints the process tree's memory every 20 cycles.
+// Prints the process tree's memory after the first cycle and every 20.
 int Soak(Road& road, int cycles);
 
 }  // namespace lumiqo::bench

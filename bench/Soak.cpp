@@ -1,4 +1,5 @@
-// Search-resolve cycles, with the process tree's memory every 20 cycles.
+// Search-resolve cycles, with the process tree's memory after the first
+// cycle and every 20 cycles.
 #include "bench/Cycles.h"
 #include "bench/ProcessMemory.h"
 #include "tools/road/Road.h"
@@ -15,7 +16,7 @@ int Soak(Road& road, int cycles)
             std::fprintf(stderr, "cycle %d did not complete\n", cycle);
             return 1;
         }
-        if (cycle % 20 == 0 || cycle == cycles) {
+        if (cycle == 1 || cycle % 20 == 0 || cycle == cycles) {
             const double pss = TreePssMiB();
             if (cycle == 20)
                 atTwenty = pss;

@@ -45,6 +45,24 @@ const QString kFocusRingScript = QStringLiteral(R"JS(
 })();
 )JS");
 
+constexpr char kGarbageCollector[] = "lumiqoCollectGarbage";
+bool g_collectorExposed = false;
+
+// Told to the engine as it starts, as the accessibility setting is. Chromium
+// 122's V8 (Debian 13) collects the documents a page has left only once its
+// heap reaches a limit of hundreds of MiB, some 2 MiB a search; a page that
+// is reset and kept would grow so for a hundred searches.
+void ExposeGarbageCollector()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // The last --js-flags would win: V8 set up by the user is left alone.
+    if (flags.contains("--js-flags"))
+        return;
+    flags += QByteArray(flags.isEmpty() ? "" : " ") + "--js-flags=--expose-gc-as=" + kGarbageCollector;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    g_collectorExposed = true;
+}
+
 void AddFocusRing(QWebEngineProfile* profile)
 {
     QWebEngineScript script;
@@ -91,14 +109,22 @@ QWebEngineProfile* EngineProfile()
         // a developer, not for the user's terminal.
         QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     }
-    if (!setUp)
+    if (!setUp) {
         GiveEngineTheProxy();
+        ExposeGarbageCollector();
+    }
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     if (!setUp) {
         setUp = true;
         SetUp(profile);
     }
     return profile;
+}
+
+QString EngineGarbageCollector()
+{
+    EngineProfile();
+    return g_collectorExposed ? QString::fromLatin1(kGarbageCollector) : QString();
 }
 
 QNetworkCookieJar* EngineCookieJar() { return EngineProfile()->findChild<CookieBridge*>(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class QNetworkCookieJar;
 class QWebEngineProfile;
@@ -20,6 +21,11 @@ QNetworkCookieJar* EngineCookieJar();
 QByteArray EngineUserAgent();
 QByteArray EngineAcceptLanguage();
 QByteArray EngineAccept();
+
+// The name under which the engine's scripts reach V8's garbage collector,
+// or nothing when the user's own settings for V8 leave it out: a page kept
+// for the next search collects what the pages before it left.
+QString EngineGarbageCollector();
 
 // Lumiqo prints the engine's own diagnostics and the pages' console messages
 // only when LUMIQO_DEBUG is set.

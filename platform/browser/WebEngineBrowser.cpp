@@ -1,6 +1,7 @@
 #include "platform/browser/WebEngineBrowser.h"
 
 #include "platform/SearchReadiness.h"
+#include "platform/browser/EngineProfile.h"
 #include "platform/browser/ServicePage.h"
 #include "platform/browser/ServiceView.h"
 #include "platform/browser/SparePage.h"
@@ -154,6 +155,12 @@ bool WebEngineBrowser::Reset()
         }
         QObject::disconnect(resetting_);
         view_->history()->clear();
+        // What the pages it showed left is collected now, while nobody waits
+        // for this page, rather than all at once after a hundred searches.
+        const QString collector = EngineGarbageCollector();
+        if (!collector.isEmpty())
+            servicePage->runJavaScript(QStringLiteral("typeof %1 === 'function' && %1()").arg(collector),
+                                       QWebEngineScript::ApplicationWorld);
         emit ResetDone(true);
     });
     page->triggerAction(QWebEnginePage::Stop);

@@ -1,6 +1,7 @@
 // The browser pane over the real web engine, against the stand-in service on
 // loopback: status texts, document snapshots of tagged replies, new windows,
 // and lifetimes that end while the engine is still busy.
+#include "platform/browser/EngineProfile.h"
 #include "platform/browser/ErrorPage.h"
 #include "platform/browser/SparePage.h"
 #include "platform/browser/WebEngineBrowser.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <memory>
@@ -311,6 +313,28 @@ private slots:
         QVERIFY(actions.contains(page->action(QWebEnginePage::Back)));
         QVERIFY(actions.contains(page->action(QWebEnginePage::Reload)));
         menu->close();
+    }
+
+    // A page kept for the next search has what its earlier pages left
+    // collected as it is reset: the engine's scripts reach V8's collector.
+    void resetPageReachesTheGarbageCollector()
+    {
+        Load(StandinService::SongPath(3));
+        QSignalSpy reset(pane_, &WebBrowser::ResetDone);
+        QVERIFY(pane_->Reset());
+        QVERIFY(reset.wait(30000));
+        QCOMPARE(reset.constFirst().constFirst().toBool(), true);
+        const QString collector = EngineGarbageCollector();
+        QVERIFY(!collector.isEmpty());
+        QVariant type;
+        bool answered = false;
+        pane_->View()->page()->runJavaScript(QStringLiteral("typeof %1").arg(collector),
+                                             QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+                                                 type = result;
+                                                 answered = true;
+                                             });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+        QCOMPARE(type.toString(), QStringLiteral("function"));
     }
 
     // A pane that takes a page made ahead of need starts its history with its
