@@ -157,6 +157,10 @@ void ServicePage::Navigate(const QUrl& address)
     ++navigations_;
     ownAddress_ = address;
     ownLoaded_ = false;
+    // The engine tells no start of loading for a page asked for while the
+    // one shown is still loading (a picture that never comes): the pane's own
+    // page starts with a clean slate here, whatever the engine tells.
+    ForgetDialogs();
     hangWatch_.start();
     load(address);
 }
@@ -288,6 +292,11 @@ void ServicePage::Forget()
     deathsInRow_ = 0;
     lastDeath_.invalidate();
     reloadingAfterDeath_ = false;
+    ForgetDialogs();
+}
+
+void ServicePage::ForgetDialogs()
+{
     silenced_ = false;
     lastDialogClosed_.invalidate();
 }
@@ -351,8 +360,7 @@ void ServicePage::OnLoadingChanged(const QWebEngineLoadingInfo& loading)
     ForgetProbe();
     if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         // A new page starts with a clean slate: it may show dialogs again.
-        silenced_ = false;
-        lastDialogClosed_.invalidate();
+        ForgetDialogs();
     }
     if (loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
         ownLoaded_ = true;

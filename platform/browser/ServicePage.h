@@ -70,6 +70,8 @@ private:
     // Shows a dialog of the page and waits for its answer, the window left
     // usable; false when it was cancelled or closed.
     bool RunDialog(QDialog& dialog, const QCheckBox* silence);
+    // A new page may show dialogs again, and is not offered silence at once.
+    void ForgetDialogs();
     void WatchForHang();
     void ForgetProbe();
 

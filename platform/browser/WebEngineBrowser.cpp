@@ -80,7 +80,10 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent) : WebBrowser(parent), view_(
     // A completion handed on after the pane has begun a navigation of its own
     // is of a page it has left: told, it would stop that navigation in a
     // window that stops loading on "完成", as the selection window does.
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { leftPageCompletionDue_ = false; });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (leftPageCompletionDue_)
+            return;
         QMetaObject::invokeMethod(
             this,
             [this, ok, begun = navigationsBegun_] {
@@ -199,7 +202,13 @@ void WebEngineBrowser::StartPendingNavigation()
         return;
     navigated_ = true;
     ++navigationsBegun_;
-    static_cast<ServicePage*>(view_->page())->Navigate(QUrl(address));
+    // The engine tells a load's start and end from the event loop, after the
+    // fact: a page it has just finished loading is told finished after this,
+    // and that completion is of the page left. It tells the start of this
+    // one first, unless it was still loading, when the two are one load.
+    QWebEnginePage* page = view_->page();
+    leftPageCompletionDue_ = !page->isLoading();
+    static_cast<ServicePage*>(page)->Navigate(QUrl(address));
 }
 
 // A navigation asked for but not yet begun is not loading, and goes on.

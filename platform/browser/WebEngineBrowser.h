@@ -46,6 +46,9 @@ private:
     bool navigated_ = false;    // the pane's own first navigation has begun
     QString pendingAddress_;    // asked for, not yet handed to the engine
     int navigationsBegun_ = 0;  // of the pane's own, handed to the engine
+    // Until the engine tells the start of the pane's latest navigation, a
+    // completion it tells is of the page that navigation leaves.
+    bool leftPageCompletionDue_ = false;
     bool hasBody_ = false;
     QString bodyText_;
     bool canGoBack_ = false;

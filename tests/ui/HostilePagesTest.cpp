@@ -190,6 +190,7 @@ private slots:
     {
         service_.SetListScript(QString());
         service_.SetSearchDelay(0);
+        service_.RemovePage(QStringLiteral("/stalled.png"));
         CloseSelection();
         QTRY_VERIFY(MainWindow()->isVisible());
         QTRY_VERIFY(!ShownPageDialog());
@@ -229,14 +230,33 @@ private slots:
         QVERIFY(!watcher.Blocking());
     }
 
-    void dialogLoopIsSilenced_data() { dialogKinds(); }
+    void dialogLoopIsSilenced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        // The list still loading (a picture that never comes) when the user
+        // goes back to it: the engine tells no new start of loading then.
+        QTest::addColumn<bool>("stillLoading");
+        for (const char* kind : {"alert", "confirm", "prompt"})
+            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        QTest::newRow("alert, list still loading") << QStringLiteral("alert") << true;
+    }
 
     // From the second dialog in a row on, the page can be silenced until it
     // navigates again.
     void dialogLoopIsSilenced()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, stillLoading);
+        const QString loading = stillLoading ? QStringLiteral(
+                                                   "var picture = document.createElement('img');"
+                                                   "picture.src = '/stalled.png';"
+                                                   "document.body.appendChild(picture);")
+                                             : QString();
+        if (stillLoading)
+            service_.SetPage(QStringLiteral("/stalled.png"),
+                             {200, "image/png", {}, {}, StandinService::Conduct::Stall});
         service_.SetListScript(
+            loading +
             QStringLiteral("setTimeout(function () { for (var i = 0; i < 50; ++i) %1; document.title = 'done'; }, 0);")
                 .arg(DialogCall(kind)));
         QList<bool> offered;
@@ -262,6 +282,8 @@ private slots:
         // Loaded again, the page may show a dialog again, and is not offered
         // the check box at once; the close box ends that one.
         answering = false;
+        if (stillLoading)
+            QVERIFY(PageOf(form2->wb1)->isLoading());
         QPointer<Form2> closing = form2;
         QTest::mouseClick(form2->Command2, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(watcher.Seen(), 3, kLoadTimeout);

@@ -65,6 +65,9 @@ class GapWatch : public QObject {
 public:
     GapWatch() { qApp->installEventFilter(this); }
     double LongestMs() const { return longestNs_ / 1e6; }
+    // Which hand-over the longest stretch was in: the window that went, and
+    // the one that came.
+    QString Longest() const { return longestWhere_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -98,15 +101,29 @@ private:
         });
     }
 
+    static QString Exposed()
+    {
+        const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+        const auto shown = std::find_if(windows.begin(), windows.end(),
+                                        [](QWindow* window) { return window->isVisible() && window->isExposed(); });
+        return shown == windows.end() ? QString() : (*shown)->title();
+    }
+
     void Update(QWindow* leaving = nullptr)
     {
         const bool any = AnyExposed(leaving);
         if (any && gapOpen_) {
-            longestNs_ = std::max(longestNs_, clock_.nsecsElapsed() - gapStartNs_);
+            const qint64 gapNs = clock_.nsecsElapsed() - gapStartNs_;
+            if (gapNs > longestNs_) {
+                longestNs_ = gapNs;
+                longestWhere_ = QStringLiteral("after \"%1\" went, until \"%2\" came").arg(wentTitle_, Exposed());
+            }
             gapOpen_ = false;
         } else if (!any && seen_ && !gapOpen_) {
             gapStartNs_ = clock_.nsecsElapsed();
             gapOpen_ = true;
+            // Not hidden: a window shown was no longer exposed.
+            wentTitle_ = leaving ? leaving->title() : QStringLiteral("(unexposed)");
         }
         seen_ = seen_ || any;
         if (!clock_.isValid())
@@ -121,6 +138,8 @@ private:
     bool gapOpen_ = false;
     qint64 gapStartNs_ = 0;
     qint64 longestNs_ = 0;
+    QString wentTitle_;
+    QString longestWhere_;
 };
 
 // Runs a reader while this process keeps answering for the clipboard.
@@ -706,6 +725,8 @@ int main(int argc, char** argv)
         else
             code = 1;
         Say(QStringLiteral("longest_without_window_ms %1").arg(gaps.LongestMs(), 0, 'f', 1));
+        if (!gaps.Longest().isEmpty())
+            Say(QStringLiteral("longest_without_window: ") + gaps.Longest());
         QCoreApplication::quit();
     });
     const int ended = RunApplication(app);
