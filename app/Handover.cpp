@@ -6,53 +6,56 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace lumiqo {
 namespace {
 
 constexpr int kLongestWaitMs = 2000;
 
-class FirstFrameWatch : public QObject {
+class ExposureWatch : public QObject {
 public:
-    FirstFrameWatch(FormClass outgoing, FormClass incoming, Form* shown)
-        : QObject(shown), outgoing_(outgoing), incoming_(incoming), shown_(shown)
+    ExposureWatch(QWidget* shown, QObject* context, std::function<void()> then)
+        : QObject(context), then_(std::move(then))
     {
         QWindow* window = shown->windowHandle();
         if (window && window->isExposed()) {
-            QMetaObject::invokeMethod(this, &FirstFrameWatch::HandOver, Qt::QueuedConnection);
+            DoneLater();
             return;
         }
-        if (window)
+        if (window) {
             window->installEventFilter(this);
-        QTimer::singleShot(kLongestWaitMs, this, &FirstFrameWatch::HandOver);
+            connect(window, &QObject::destroyed, this, &ExposureWatch::DoneLater);
+        }
+        QTimer::singleShot(kLongestWaitMs, this, &ExposureWatch::Done);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Qt paints the window and hands the frame over while handling its
-        // exposure; the hand-over comes after that.
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-            QMetaObject::invokeMethod(this, &FirstFrameWatch::HandOver, Qt::QueuedConnection);
+        // exposure; the call comes after that.
+        if ((event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) ||
+            event->type() == QEvent::Hide)
+            DoneLater();
         return false;
     }
 
 private:
-    void HandOver()
+    void DoneLater() { QMetaObject::invokeMethod(this, &ExposureWatch::Done, Qt::QueuedConnection); }
+
+    void Done()
     {
         if (done_)
             return;
         done_ = true;
         deleteLater();
-        // Still the window we showed, still on screen: the search goes on.
-        if (!shown_ || !shown_->isVisible() || !WindowRegistry::Peek(incoming_).IsLoaded())
-            return;
-        WindowRegistry::Reach(outgoing_).Hide();
+        then_();
     }
 
-    FormClass outgoing_;
-    FormClass incoming_;
-    QPointer<Form> shown_;
+    std::function<void()> then_;
     bool done_ = false;
 };
 
@@ -66,10 +69,20 @@ bool ShowsBeforeHiding()
     return display::OnWayland() || display::ThroughXwayland();
 }
 
+void OnceExposed(QWidget* shown, QObject* context, std::function<void()> then)
+{
+    new ExposureWatch(shown, context, std::move(then));
+}
+
 void HideOnceShown(FormClass outgoing, FormClass incoming)
 {
     Form* shown = WindowRegistry::Reach(incoming).Load();
-    new FirstFrameWatch(outgoing, incoming, shown);
+    OnceExposed(shown, shown, [outgoing, incoming, shown = QPointer<Form>(shown)] {
+        // Still the window we showed, still on screen: the search goes on.
+        if (!shown || !shown->isVisible() || !WindowRegistry::Peek(incoming).IsLoaded())
+            return;
+        WindowRegistry::Reach(outgoing).Hide();
+    });
 }
 
 }  // namespace lumiqo

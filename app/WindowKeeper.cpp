@@ -15,10 +15,22 @@ WindowKeeper::WindowKeeper(std::function<bool()> inModalLoop, std::function<bool
 {
 }
 
-void WindowKeeper::Retire(Form* window)
+void WindowKeeper::Retire(Form* window, bool hidden)
 {
     retiring_.removeIf([](const QPointer<Form>& gone) { return gone.isNull(); });
     retiring_.append(window);
+    shown_.removeIf([](const QPointer<Form>& gone) { return gone.isNull(); });
+    if (!hidden) {
+        shown_.append(window);
+        return;
+    }
+    QTimer::singleShot(kTeardownDelayMs, window, [this, window] { TearDown(window); });
+}
+
+void WindowKeeper::Hidden(Form* window)
+{
+    if (!shown_.removeAll(window) || !retiring_.contains(window))
+        return;
     QTimer::singleShot(kTeardownDelayMs, window, [this, window] { TearDown(window); });
 }
 
@@ -40,6 +52,7 @@ bool WindowKeeper::IsResetting(const Form* window) const
 
 void WindowKeeper::DestroyWaiting()
 {
+    shown_.clear();
     for (const QPointer<Form>& window : std::exchange(retiring_, {}))
         delete window.data();
 }
@@ -53,6 +66,11 @@ void WindowKeeper::TearDown(Form* window)
     // Asked again, by its own timer and by the end of each modal loop, once
     // it has already been torn down: kept, it must stay kept.
     if (!retiring_.contains(window))
+        return;
+    // Still on screen: reset or destroyed, it would show a blank page or
+    // leave nothing there before the window shown in its place; Hidden asks
+    // again.
+    if (shown_.contains(window))
         return;
     retiring_.removeAll(window);
     if (!wanted_(window) || !window->Recycle()) {

@@ -34,8 +34,12 @@ public:
     WindowKeeper(std::function<bool()> inModalLoop, std::function<bool(const Form*)> wanted,
                  int resetDeadlineMs = kResetDeadlineMs);
 
-    // Takes an unloaded window, hidden, to keep or destroy.
-    void Retire(Form* window);
+    // Takes an unloaded window to keep or destroy. One still on screen
+    // (`hidden` false: its hide waits for the window shown in its place,
+    // app/Handover.h) waits until Hidden tells that it is hidden.
+    void Retire(Form* window, bool hidden = true);
+    // A retired window still on screen has been hidden: its delay begins.
+    void Hidden(Form* window);
     // The last nested modal loop has returned: those that waited for it are
     // asked again, each once its own delay has passed.
     void ModalLoopsEnded();
@@ -60,8 +64,10 @@ private:
     std::function<bool()> inModalLoop_;
     std::function<bool(const Form*)> wanted_;
     int resetDeadlineMs_;
-    // Unloaded windows, hidden, waiting to be torn down.
+    // Unloaded windows waiting to be torn down;
     QList<QPointer<Form>> retiring_;
+    // those of them still on screen, not yet hidden.
+    QList<QPointer<Form>> shown_;
     // Kept windows whose reset has not ended, each with its deadline.
     struct Resetting {
         QPointer<Form> window;

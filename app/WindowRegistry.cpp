@@ -1,9 +1,11 @@
 #include "app/WindowRegistry.h"
 
 #include "app/Failure.h"
+#include "app/Handover.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWindow>
 
 #include <utility>
 
@@ -81,8 +83,17 @@ void FormSlot::Unload()
     unloading_ = false;
     if (window) {
         window->DetachHandlers();
-        window->hide();
-        WindowRegistry::Instance().keeper_.Retire(window);
+        WindowRegistry& registry = WindowRegistry::Instance();
+        // Where a window reaches the screen only with its first frame, the
+        // one Form_Unload showed in this one's place (the main window after
+        // a choice) would leave nothing of Lumiqo's on screen until then:
+        // this one goes only once it has come.
+        Form* coming = ShowsBeforeHiding() ? registry.ShownNotYetExposed(window) : nullptr;
+        if (coming)
+            registry.HideOnceExposed(window, coming);
+        else
+            window->hide();
+        registry.keeper_.Retire(window, !coming);
         if (!prepared_)
             emit WindowRegistry::Instance().WindowGone(window->Class());
     }
@@ -183,6 +194,30 @@ void WindowRegistry::GiveUp(Form* window)
     slot.prepared_.clear();
     window->deleteLater();
     emit WindowGone(window->Class());
+}
+
+Form* WindowRegistry::ShownNotYetExposed(const Form* except) const
+{
+    for (const FormSlot& slot : slots_) {
+        Form* window = slot.window_;
+        if (window && window != except && window->isVisible() && !window->isMinimized() && window->windowHandle() &&
+            !window->windowHandle()->isExposed())
+            return window;
+    }
+    return nullptr;
+}
+
+void WindowRegistry::HideOnceExposed(Form* unloaded, Form* coming)
+{
+    // Bound to the unloaded window: destroyed first, nothing is left to hide.
+    OnceExposed(coming, unloaded, [this, unloaded] {
+        // Loaded again meanwhile, it is in use: its instance shows or hides it.
+        const FormSlot& slot = SlotOf(unloaded);
+        if (slot.window_ == unloaded || slot.prepared_ == unloaded)
+            return;
+        unloaded->hide();
+        keeper_.Hidden(unloaded);
+    });
 }
 
 void WindowRegistry::LeaveModalLoop()

@@ -44,6 +44,10 @@ public:
     // Makes a loaded window invisible; it keeps its controls and their contents.
     void Hide();
     // Runs Form_Unload, destroys the window and returns to the created state.
+    // Where a window reaches the screen only with its first frame
+    // (ShowsBeforeHiding) and Form_Unload showed another in its place, the
+    // unloaded window is hidden only once that one is on screen (at most two
+    // seconds later), and before it is kept or destroyed.
     // A window that can be reset to what a new one shows (Form::Recycle) is
     // kept instead, hidden, as the prepared window of the next load
     // (app/WindowKeeper.h).
@@ -117,6 +121,11 @@ private:
     void PreparedReady(Form* window);
     void GiveUp(Form* window);
     void HeldDestroyed(QObject* window);
+    // A loaded window other than `except` that was shown and has not reached
+    // the screen yet, or nullptr.
+    Form* ShownNotYetExposed(const Form* except) const;
+    // Hides the unloaded window, still on screen, once `coming` is.
+    void HideOnceExposed(Form* unloaded, Form* coming);
 
     std::array<FormSlot, kFormClassCount> slots_;
     WindowKeeper keeper_;

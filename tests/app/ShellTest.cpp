@@ -377,6 +377,24 @@ private slots:
         QCOMPARE(givenUp.count(), reset ? 0 : 1);
     }
 
+    // A window unloaded while still on screen, its hide waiting for the
+    // window shown in its place, is neither reset nor destroyed before it is
+    // hidden, whatever asks for its teardown; then its delay begins.
+    void windowStillOnScreenIsTornDownOnlyOnceHidden()
+    {
+        WindowKeeper keeper([] { return false; }, [](const Form*) { return true; });
+        QSignalSpy kept(&keeper, &WindowKeeper::Kept);
+        ResettingForm window(0, true);
+        keeper.Retire(&window, false);
+        keeper.ModalLoopsEnded();
+        QVERIFY(WaitPastTimersDueWithin(2 * WindowKeeper::kTeardownDelayMs));
+        QCOMPARE(kept.count(), 0);
+        QVERIFY(!keeper.IsResetting(&window));
+        keeper.Hidden(&window);
+        QVERIFY(kept.wait());
+        QCOMPARE(kept.count(), 1);
+    }
+
 private:
     static constexpr int kDeadlineMs = 200;
 };

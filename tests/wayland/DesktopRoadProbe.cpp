@@ -81,16 +81,17 @@ public:
             QTimer::singleShot(0, this, [this] { Update(); });
             if (type == QEvent::Hide || !onWayland_)
                 Update(type == QEvent::Hide ? static_cast<QWindow*>(watched) : nullptr);
-            if (type == QEvent::Hide && watched == mainWindow_ && !AnyExposed(mainWindow_))
-                ++mainLeftAlone_;
+            auto* window = static_cast<QWindow*>(watched);
+            if (type == QEvent::Hide && hidingWatched_.contains(window) && !AnyExposed(window))
+                ++leftAlone_[window];
         }
         return false;
     }
 
-    // The main window, whose hiding is watched from now on.
-    void WatchMainWindow(QWindow* window) { mainWindow_ = window; }
-    // How often the main window was hidden with no other window on screen.
-    int MainLeftAlone() const { return mainLeftAlone_; }
+    // A window whose hiding is watched from now on: how often it was hidden
+    // with no other window on screen.
+    void WatchHiding(QWindow* window) { hidingWatched_.append(window); }
+    int LeftAlone(const QWindow* window) const { return leftAlone_.value(window); }
 
 private:
     static bool AnyExposed(QWindow* leaving)
@@ -131,8 +132,8 @@ private:
     }
 
     const bool onWayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    QPointer<QWindow> mainWindow_;
-    int mainLeftAlone_ = 0;
+    QList<QPointer<QWindow>> hidingWatched_;
+    QHash<const QWindow*, int> leftAlone_;
     QElapsedTimer clock_;
     bool seen_ = false;
     bool gapOpen_ = false;
@@ -629,7 +630,7 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
     Form1* form1 = &*forms::Form1();
     if (!QTest::qWaitForWindowExposed(form1, kTimeoutMs))
         return false;
-    gaps.WatchMainWindow(form1->windowHandle());
+    gaps.WatchHiding(form1->windowHandle());
     if (!ActiveWithFocus(form1, form1->Text1, QStringLiteral("start")))
         return false;
     Say(QStringLiteral("step: list"));
@@ -643,12 +644,14 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
     }
     // A window that takes another's place on a compositor is on screen
     // before the other goes.
-    if (gaps.MainLeftAlone() > 0) {
+    if (gaps.LeftAlone(form1->windowHandle()) > 0) {
         Say(QStringLiteral("the main window went before the selection window was on screen"));
         return false;
     }
     if (!ActiveWithFocus(&*forms::Form2(), nullptr, QStringLiteral("list")))
         return false;
+    const QPointer<QWindow> selection = forms::Form2()->windowHandle();
+    gaps.WatchHiding(selection);
     Say(QStringLiteral("step: choose"));
     if (!road.Resolve()) {
         Say(road.Failure());
@@ -656,6 +659,16 @@ bool Walk(Road& road, const QStringList& readers, bool copyRefused, GapWatch& ga
     }
     if (!QTest::qWaitForWindowExposed(form1, kTimeoutMs))
         return false;
+    // Unloaded with the link, the selection window leaves the screen only
+    // once the main window is on it.
+    if (!QTest::qWaitFor([selection] { return !selection || !selection->isVisible(); }, kTimeoutMs)) {
+        Say(QStringLiteral("the selection window stayed on screen after the link came"));
+        return false;
+    }
+    if (gaps.LeftAlone(selection) > 0) {
+        Say(QStringLiteral("the selection window went before the main window was on screen"));
+        return false;
+    }
     const QString link = form1->Text2->text();
     Say(QStringLiteral("link: ") + link);
     // Back where the user left it: the search was begun with a click on
