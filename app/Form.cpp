@@ -151,7 +151,12 @@ void Form::closeEvent(QCloseEvent* event)
 {
     // The registry hides and destroys the window. The close is accepted, so
     // that an application asked to quit does not see a window refusing it.
-    WindowRegistry::Reach(formClass_).Unload();
+    // A window already unloaded, still on screen only until the one shown in
+    // its place is, just leaves sooner: its instance may hold another window
+    // by then, which is not this close's to unload.
+    FormSlot& slot = WindowRegistry::Reach(formClass_);
+    if (slot.Holds(this))
+        slot.Unload();
     event->accept();
 }
 

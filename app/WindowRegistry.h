@@ -24,6 +24,8 @@ public:
 
     FormState State() const;
     bool IsLoaded() const { return !window_.isNull(); }
+    // Whether `window` is the loaded window of this instance.
+    bool Holds(const Form* window) const { return window && window_ == window; }
 
     // The window, loaded first if need be: built hidden (or taken as
     // prepared), then its Form_Load runs.

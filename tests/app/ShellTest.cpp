@@ -9,6 +9,7 @@
 #include "app/WindowRegistry.h"
 #include "tests/support/GuiTest.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
@@ -182,6 +183,24 @@ private slots:
         QCOMPARE(first_.unloads, 1);
         QCOMPARE(First().State(), FormState::Created);
         QTRY_VERIFY(window.isNull());
+    }
+
+    // A window unloaded but not yet torn down (on a compositor it stays on
+    // screen until the one shown in its place is) may still get a close; by
+    // then its instance may hold a new window, which that close leaves be.
+    void closeOfAnUnloadedWindowLeavesItsSuccessor()
+    {
+        First().Show();
+        QPointer<ProbeForm> old = &*First();
+        First().Unload();
+        QVERIFY(old);
+        First().Show();
+        QVERIFY(&*First() != old.data());
+        QCloseEvent close;
+        QCoreApplication::sendEvent(old.data(), &close);
+        QCOMPARE(first_.unloads, 1);
+        QCOMPARE(First().State(), FormState::Loaded);
+        QVERIFY(First()->isVisible());
     }
 
     void endsWhenLastWindowUnloads()
