@@ -46,7 +46,7 @@ const QString kFocusRingScript = QStringLiteral(R"JS(
 )JS");
 
 constexpr char kGarbageCollector[] = "lumiqoCollectGarbage";
-bool g_collectorExposed = false;
+constexpr char kExposeGarbageCollector[] = "--js-flags=--expose-gc-as=lumiqoCollectGarbage";
 
 // Told to the engine as it starts, as the accessibility setting is. Chromium
 // 122's V8 (Debian 13) collects the documents a page has left only once its
@@ -58,9 +58,8 @@ void ExposeGarbageCollector()
     // The last --js-flags would win: V8 set up by the user is left alone.
     if (flags.contains("--js-flags"))
         return;
-    flags += QByteArray(flags.isEmpty() ? "" : " ") + "--js-flags=--expose-gc-as=" + kGarbageCollector;
+    flags += QByteArray(flags.isEmpty() ? "" : " ") + kExposeGarbageCollector;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    g_collectorExposed = true;
 }
 
 void AddFocusRing(QWebEngineProfile* profile)
@@ -124,7 +123,10 @@ QWebEngineProfile* EngineProfile()
 QString EngineGarbageCollector()
 {
     EngineProfile();
-    return g_collectorExposed ? QString::fromLatin1(kGarbageCollector) : QString();
+    // Exposed when the engine was started with our flag, read where it was put.
+    return qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains(kExposeGarbageCollector)
+               ? QString::fromLatin1(kGarbageCollector)
+               : QString();
 }
 
 QNetworkCookieJar* EngineCookieJar() { return EngineProfile()->findChild<CookieBridge*>(); }
