@@ -1,4 +1,4 @@
-#include "platform/display/WaylandQueue.h"
+#include "platform/display/wayland/WaylandQueue.h"
 
 #include <wayland-client.h>
 
