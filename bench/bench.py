@@ -21,6 +21,7 @@ from collections import defaultdict
 
 bin_dir, runs = sys.argv[1], int(sys.argv[2])
 startup_only = sys.argv[3:] == ["startup"]
+listen_only = sys.argv[3:] == ["listen"]
 probe = f"{bin_dir}/lumiqo-startup-probe"
 outside = f"{bin_dir}/lumiqo-outside-probe"
 
@@ -70,10 +71,19 @@ class SinkListener:
     are placed on the clock by the earliest each chunk can have been played:
     delays only ever make a chunk late."""
     RATE = 16000
+    # Sound is a 10 ms frame above the floor; its onset is the first 1 ms
+    # window, to the sample, at half the level that follows. Relative, so
+    # that the tone's onset is found alike at any volume, and not the
+    # decoder's faint lead-in before it.
+    FRAME = RATE // 100
+    WINDOW = RATE // 1000
+    FLOOR = 150
+    SETTLED_MS = (10, 50)
 
     def __init__(self):
         self.parec = subprocess.Popen(["parec", "--device=lumiqo_test.monitor", "--raw", "--format=s16le",
-                                       "--channels=1", f"--rate={self.RATE}", "--latency-msec=10"],
+                                       "--channels=1", f"--rate={self.RATE}", "--latency-msec=2",
+                                       "--process-time-msec=1"],
                                       stdout=subprocess.PIPE)
         self.pcm = bytearray()
         self.start = None
@@ -95,21 +105,40 @@ class SinkListener:
                 start = now - len(self.pcm) / 2 / self.RATE
                 self.start = start if self.start is None else min(self.start, start)
 
+    @classmethod
+    def onset(cls, samples, frame_at):
+        """The first sample of the window that reaches half the settled level
+        after the loud frame at frame_at, searched from one frame before it;
+        None until the settled stretch has been recorded."""
+        settled = [frame_at + ms * cls.WINDOW for ms in range(*cls.SETTLED_MS)]
+        if settled[-1] + cls.WINDOW > len(samples):
+            return None
+        level = statistics.median(sum(v * v for v in samples[i:i + cls.WINDOW]) for i in settled)
+        index = max(0, frame_at - cls.FRAME)
+        power = sum(v * v for v in samples[index:index + cls.WINDOW])
+        while power * 4 < level:
+            power += samples[index + cls.WINDOW] ** 2 - samples[index] ** 2
+            index += 1
+        return index
+
     def first_sound_after(self, moment, timeout=10):
-        """Seconds from the moment to the first audible 10 ms, or None."""
-        frame = self.RATE // 100
+        """Seconds from the moment to the onset of the first sound, or None."""
         deadline = time.monotonic() + timeout
         index = None
         while time.monotonic() < deadline:
             with self.lock:
                 pcm, start = bytes(self.pcm), self.start
-            index = max(0, int((moment - start) * self.RATE)) if index is None else index
+            if index is None:
+                index = begin = max(0, int((moment - start) * self.RATE))
             samples = memoryview(pcm).cast("h")
-            while index + frame <= len(samples):
-                power = sum(v * v for v in samples[index:index + frame]) / frame
-                if power > 150 * 150:
-                    return start + index / self.RATE - moment
-                index += frame
+            while index + self.FRAME <= len(samples):
+                power = sum(v * v for v in samples[index:index + self.FRAME]) / self.FRAME
+                if power > self.FLOOR * self.FLOOR:
+                    at = self.onset(samples, index)
+                    if at is None:
+                        break
+                    return start + max(begin, at) / self.RATE - moment
+                index += self.FRAME
             time.sleep(0.02)
         return None
 
@@ -229,7 +258,11 @@ try:
     host = re.search(r"http://(\S+)", standin.stdout.readline())[1]
     list_url = f"http://{host}/ws/NSearch?type=all&catalog=yueku2016&key=qingtian"
     reply_url = f"http://{host}/webmusic/st/getNewMuiseByRid?rid=MUSIC_1001"
-    for i in range(runs):
+    for i in range(runs if listen_only else 0):
+        record("", listening(host))
+        print(f"run {i + 1} of {runs}: " + " ".join(f"{name} {values[-1]:.1f}" for name, values in seen.items()),
+              file=sys.stderr)
+    for i in range(0 if listen_only else runs):
         startup_pair()
         record("", run(f"{bin_dir}/lumiqo-bench", "typing", host))
         record("", run(outside, "road", "5", f"{bin_dir}/lumiqo-demo", host))
@@ -245,11 +278,24 @@ try:
         record("", wayland_road())
         print(f"run {i + 1} of {runs} done", file=sys.stderr)
     # Growth over a long session: once, not in every run, for its length.
-    seen.update(soak(SOAK_CYCLES))
+    if not listen_only:
+        seen.update(soak(SOAK_CYCLES))
 finally:
     standin.terminate()
 
 m = {name: statistics.median(values) for name, values in seen.items()}
+listening_rows = [
+    ("试听, first press → sound at the sink", m["first_press_first_sound_ms"], "ms",
+     m["bare_playbin_first_sound_ms"], "bare gst-launch playbin", 1.2),
+    ("试听, later press → sound at the sink", m["later_press_first_sound_ms"], "ms",
+     m["bare_playbin_later_sound_ms"], "bare gst-launch playbin", 1.2),
+]
+if listen_only:
+    print(f"\nMedians of {runs} interleaved runs")
+    print_rows(listening_rows)
+    for name, values in seen.items():
+        print(f"  {name:38} {min(values):7.1f} – {max(values):7.1f} ms")
+    sys.exit(0)
 if m["typed_through_input_method"] < 1:
     print("warning: the input method did not make 晴天 of the keys; the road ran without it", file=sys.stderr)
 rows = startup_rows(m) + [
@@ -275,11 +321,7 @@ rows = startup_rows(m) + [
      m["copy_short_link_from_box_ms"], "the same for a short link", None),
     ("a repaint of the link's box, 2 MiB", m["paint_longest_link_ms"], "ms", m["paint_short_link_ms"],
      "the same for a short link", None),
-    ("试听, first press → sound at the sink", m["first_press_first_sound_ms"], "ms",
-     m["bare_playbin_first_sound_ms"], "bare gst-launch playbin", 1.2),
-    ("试听, later press → sound at the sink", m["later_press_first_sound_ms"], "ms",
-     m["bare_playbin_later_sound_ms"], "bare gst-launch playbin", 1.2),
-]
+] + listening_rows
 print(f"\nMedians of {runs} interleaved runs; the road's times as the screen shows them")
 print_rows(rows)
 absolute = [

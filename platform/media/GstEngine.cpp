@@ -340,15 +340,23 @@ void GstEngine::Steer()
 {
     if (!pipeline_ || want_ == Want::Stop)
         return;
-    // Until the first sound waits at the sink the pipeline is only asked to
-    // get to PAUSED: a change of course during that first step can lock the
-    // pipeline's threads against each other.
-    const bool buffering = buffer_ >= 0 && buffer_ < 100;
-    const GstState target = want_ == Want::Play && prerolled_ && !buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
     GstState current = GST_STATE_NULL;
     GstState pending = GST_STATE_VOID_PENDING;
     gst_element_get_state(pipeline_, &current, &pending, 0);
-    if ((pending == GST_STATE_VOID_PENDING ? current : pending) == target)
+    const GstState asked = pending == GST_STATE_VOID_PENDING ? current : pending;
+    // The first step is never turned back mid-way: a change of course while
+    // the pipeline prerolls can lock its threads against each other. What was
+    // wanted meanwhile is done once the first sound waits at the sink.
+    if (!prerolled_ && asked == GST_STATE_PLAYING)
+        return;
+    // Once the stream is buffered, PLAYING is asked even before the first
+    // sound waits at the sink: the pipeline goes on to play as soon as it has
+    // prerolled, on its own threads, without waiting for the event loop.
+    // Before that, only PAUSED.
+    const bool buffering = buffer_ >= 0 && buffer_ < 100;
+    const bool ready = prerolled_ || buffer_ == 100;
+    const GstState target = want_ == Want::Play && ready && !buffering ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    if (asked == target)
         return;
     // A failure to change state is told on the bus, with its reason.
     gst_element_set_state(pipeline_, target);

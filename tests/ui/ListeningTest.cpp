@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 using namespace lumiqo;
@@ -217,6 +218,34 @@ private slots:
         // The whole tone after the second press, wherever the first had got to.
         ExpectWholeTone(sound.AudibleMsBetween(again + kSlackMs, NowMs()) + kSlackMs, sound);
         QVERIFY2(sound.AudibleMs() >= 1500 + kWholeMin, qPrintable(sound.Describe()));
+    }
+
+    void aBusyWindowDoesNotHoldTheFirstSoundBackOnceBuffered()
+    {
+        // The window's own work (a repaint, a screen reader's questions) may
+        // take the event loop just as the stream is buffered: the sound
+        // starts all the same.
+        Record();
+        qint64 busyFrom = -1;
+        qint64 busyTo = -1;
+        bool buffering = false;
+        const auto watch = connect(player(), &MediaPlayer::PlayStateChanged, this, [&] {
+            if (player()->State() == PlayState::Buffering)
+                buffering = true;
+            else if (buffering && busyFrom < 0 && player()->State() == PlayState::Connecting) {
+                busyFrom = NowMs();
+                QThread::msleep(1500);
+                busyTo = NowMs();
+            }
+        });
+        PressListen();
+        QVERIFY(WaitFor(kPlaying));
+        disconnect(watch);
+        QVERIFY(WaitFor(kStopped));
+        const Sound sound = recorder_.Stop();
+        QVERIFY2(busyFrom >= 0, "the bar never went from 正在缓冲 back to 正在连接");
+        QVERIFY2(sound.AudibleMsBetween(busyFrom, busyTo) >= 1000, qPrintable(sound.Describe()));
+        ExpectWholeTone(sound.AudibleMs(), sound);
     }
 
     void pauseHoldsAndResumeGoesOn()
