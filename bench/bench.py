@@ -3,7 +3,9 @@
 interleaved, N times each; prints medians and ratios. Called by scripts/bench
 under a display and an input method (bench/with-ibus), with the build's bin
 folder and N, and "startup" to run only the start-up figures (exec → main
-window mapped, and idle PSS, beside the bare window).
+window mapped, and idle PSS, beside the bare window), or "first-search" to
+run only the road typed through the input method (the first search beside a
+later one) and the stall while typing, each run's figures shown.
 
 Times of the search road are taken from outside, as the screen shows them
 (lumiqo-outside-probe, with real keys and clicks through the X server);
@@ -22,6 +24,7 @@ from collections import defaultdict
 bin_dir, runs = sys.argv[1], int(sys.argv[2])
 startup_only = sys.argv[3:] == ["startup"]
 listen_only = sys.argv[3:] == ["listen"]
+first_search_only = sys.argv[3:] == ["first-search"]
 probe = f"{bin_dir}/lumiqo-startup-probe"
 outside = f"{bin_dir}/lumiqo-outside-probe"
 
@@ -256,6 +259,25 @@ if startup_only:
 standin = subprocess.Popen([f"{bin_dir}/lumiqo-standin"], stdout=subprocess.PIPE, text=True)
 try:
     host = re.search(r"http://(\S+)", standin.stdout.readline())[1]
+    if first_search_only:
+        for i in range(runs):
+            record("", run(f"{bin_dir}/lumiqo-bench", "typing", host))
+            record("", run(outside, "road", "5", f"{bin_dir}/lumiqo-demo", host))
+            print(f"run {i + 1} of {runs}: first {seen['first_search_ms'][-1]:.1f} ms, later "
+                  f"{seen['later_search_ms'][-1]:.1f} ms, typing stall {seen['typing_stall_ms'][-1]:.1f} ms",
+                  file=sys.stderr)
+        print(f"\nMedians of {runs} runs (lowest–highest); the road's times as the screen shows them")
+        for name, key in (("first search, typed through the IME", "first_search_ms"),
+                          ("later search (press → list shown)", "later_search_ms"),
+                          ("longest main-thread stall while typing", "typing_stall_ms")):
+            values = seen[key]
+            print(f"{name:40} {statistics.median(values):9.1f} ms ({min(values):.1f}–{max(values):.1f})")
+        ratios = [f / l for f, l in zip(seen["first_search_ms"], seen["later_search_ms"])]
+        print(f"{'first search against the later, per run':40} {statistics.median(ratios):9.2f}    "
+              f"({min(ratios):.2f}–{max(ratios):.2f}) target ≤2")
+        if statistics.median(seen["typed_through_input_method"]) < 1:
+            print("warning: the input method did not make 晴天 of the keys", file=sys.stderr)
+        sys.exit(0)
     list_url = f"http://{host}/ws/NSearch?type=all&catalog=yueku2016&key=qingtian"
     reply_url = f"http://{host}/webmusic/st/getNewMuiseByRid?rid=MUSIC_1001"
     for i in range(runs if listen_only else 0):
