@@ -74,6 +74,8 @@ int main(int argc, char** argv)
         loads.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::sort(loads.begin(), loads.end());
-    std::printf("warm_load_ms %.1f\ntree_pss_mib %.1f\n", loads[loads.size() / 2], lumiqo::bench::TreePssMiB());
+    const lumiqo::bench::TreeMemory memory = lumiqo::bench::ReadTreeMemory();
+    std::printf("warm_load_ms %.1f\ntree_pss_mib %.1f\nprivate_browser_mib %.1f\nprivate_renderers_mib %.1f\n",
+                loads[loads.size() / 2], memory.pssMiB, memory.browserPrivateMiB, memory.renderersPrivateMiB);
     return 0;
 }

@@ -254,7 +254,7 @@ int Listening(const QString& host)
 int Cycles(Road& road, int cycles)
 {
     std::vector<double> searches, resolutions;
-    double openPss = 0, firstPss = 0, twentiethPss = 0;
+    bench::TreeMemory open, first, twentieth;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         // As a user would: the name typed a second before the press.
         double search = 0;
@@ -263,20 +263,26 @@ int Cycles(Road& road, int cycles)
         if (cycle > 1)
             searches.push_back(search);
         if (cycle == 2)
-            openPss = bench::TreePssMiB();
+            open = bench::ReadTreeMemory();
         double resolution = 0;
         if (!road.Resolve(&resolution))
             return 1;
         resolutions.push_back(resolution);
         if (cycle == 1)
-            firstPss = bench::TreePssMiB();
+            first = bench::ReadTreeMemory();
         if (cycle == 20)
-            twentiethPss = bench::TreePssMiB();
+            twentieth = bench::ReadTreeMemory();
     }
-    std::printf("later_search_ms %.1f\nresolution_ms %.1f\nopen_pss_mib %.1f\n", Median(searches), Median(resolutions),
-                openPss);
-    if (twentiethPss > 0)
-        std::printf("pss_after_1_mib %.1f\npss_after_20_mib %.1f\n", firstPss, twentiethPss);
+    std::printf("later_search_ms %.1f\nresolution_ms %.1f\n", Median(searches), Median(resolutions));
+    const auto print = [](const char* when, const bench::TreeMemory& memory) {
+        std::printf("pss_%s_mib %.1f\nprivate_browser_%s_mib %.1f\nprivate_renderers_%s_mib %.1f\n", when,
+                    memory.pssMiB, when, memory.browserPrivateMiB, when, memory.renderersPrivateMiB);
+    };
+    print("open", open);
+    if (twentieth.pssMiB > 0) {
+        print("after_1", first);
+        print("after_20", twentieth);
+    }
     return 0;
 }
 

@@ -9,16 +9,44 @@
 namespace lumiqo::bench {
 namespace {
 
-double PssKiB(const QString& pid)
+struct Rollup {
+    double pssKiB = 0;
+    double privateDirtyKiB = 0;
+};
+
+Rollup ReadRollup(const QString& pid)
 {
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : rollup.readAll().split('\n')) {
+    Rollup rollup;
+    QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return rollup;
+    const auto kib = [](const QByteArray& line, int from) {
+        return line.mid(from).trimmed().split(' ').value(0).toDouble();
+    };
+    for (const QByteArray& line : file.readAll().split('\n')) {
         if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toDouble();
+            rollup.pssKiB = kib(line, 4);
+        else if (line.startsWith("Private_Dirty:"))
+            rollup.privateDirtyKiB = kib(line, 14);
     }
-    return 0;
+    return rollup;
+}
+
+// The engine's helpers say what they are on their command line
+// (--type=...). A renderer is forked by the zygote whose children are
+// sandboxed: it keeps that zygote's command line until it writes its own
+// over it, as one string with spaces.
+QList<QByteArray> CommandLine(const QString& pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().replace('\0', ' ').split(' ');
+}
+
+bool IsRendererZygote(const QList<QByteArray>& commandLine)
+{
+    return commandLine.contains("--type=zygote") && !commandLine.contains("--no-zygote-sandbox");
 }
 
 // Children are listed by the thread that started them.
@@ -36,16 +64,29 @@ QStringList ChildrenOf(const QString& pid)
 
 }  // namespace
 
-double TreePssMiB()
+TreeMemory ReadTreeMemory()
 {
-    double kib = 0;
-    QStringList pending{QString::number(getpid())};
+    TreeMemory memory;
+    struct Process {
+        QString pid;
+        bool forkedByRendererZygote = false;
+    };
+    const QString self = QString::number(getpid());
+    QList<Process> pending{{self}};
     while (!pending.isEmpty()) {
-        const QString pid = pending.takeFirst();
-        kib += PssKiB(pid);
-        pending += ChildrenOf(pid);
+        const Process process = pending.takeFirst();
+        const Rollup rollup = ReadRollup(process.pid);
+        const QList<QByteArray> commandLine = CommandLine(process.pid);
+        memory.pssMiB += rollup.pssKiB / 1024;
+        if (process.pid == self)
+            memory.browserPrivateMiB = rollup.privateDirtyKiB / 1024;
+        else if (process.forkedByRendererZygote || commandLine.contains("--type=renderer"))
+            memory.renderersPrivateMiB += rollup.privateDirtyKiB / 1024;
+        const bool zygote = IsRendererZygote(commandLine);
+        for (const QString& child : ChildrenOf(process.pid))
+            pending.append({child, zygote});
     }
-    return kib / 1024;
+    return memory;
 }
 
 }  // namespace lumiqo::bench

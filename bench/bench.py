@@ -208,13 +208,20 @@ SOAK_CYCLES = 200
 
 
 def soak(cycles):
-    """Tree PSS after 20 search-resolve cycles and after the last."""
+    """Tree PSS after 20 search-resolve cycles and after the last, and the
+    private memory of the browser process and of the renderers then."""
     done = subprocess.run([f"{bin_dir}/lumiqo-bench", "soak", "-", str(cycles)], capture_output=True, text=True,
                           timeout=1800)
     if done.returncode != 0:
         sys.exit(f"bench: the soak failed:\n{done.stdout}{done.stderr}")
-    pss = {int(m[1]): float(m[2]) for m in re.finditer(r"^cycle +(\d+): tree PSS ([\d.]+) MiB", done.stdout, re.M)}
-    return {"soak_pss_after_20_mib": [pss[20]], "soak_pss_after_last_mib": [pss[cycles]]}
+    memory = {int(m[1]): [float(m[2]), float(m[3]), float(m[4])] for m in re.finditer(
+        r"^cycle +(\d+): tree PSS ([\d.]+) MiB.*; private: browser ([\d.]+) MiB, renderers ([\d.]+) MiB$",
+        done.stdout, re.M)}
+    figures = {}
+    for when, cycle in (("20", 20), ("last", cycles)):
+        for name, value in zip(("pss", "private_browser", "private_renderers"), memory[cycle]):
+            figures[f"soak_{name}_after_{when}_mib"] = [value]
+    return figures
 
 
 seen = defaultdict(list)
@@ -246,6 +253,13 @@ def startup_rows(m):
         ("idle PSS of the tree, 2 s after start", m["lumiqo_idle_pss_mib"], "MiB", m["bare_idle_pss_mib"],
          "bare window", 1.1),
     ]
+
+
+def private_rows(m, ours, base, what):
+    """Beside a tree's PSS, the private memory of the browser process and of
+    the renderers (bench/README.md): figures to read, not targets."""
+    return [(f"  {label}, private dirty", m[ours.format(kind)], "MiB", m[base.format(kind)], what, None)
+            for kind, label in (("browser", "browser process"), ("renderers", "renderers"))]
 
 
 if startup_only:
@@ -330,11 +344,14 @@ rows = startup_rows(m) + [
      "bare view, warm reply load", 1),
     ("later search, pages shown to ATs", m["a11y_later_search_ms"], "ms", m["later_search_ms"],
      "later search without", None),
-    ("tree PSS, selection window open", m["open_pss_mib"], "MiB", m["view_tree_pss_mib"],
+    ("tree PSS, selection window open", m["pss_open_mib"], "MiB", m["view_tree_pss_mib"],
      "bare view showing the list", 1.3),
+    *private_rows(m, "private_{}_open_mib", "view_private_{}_mib", "the same of the bare view"),
     ("tree PSS after 20 cycles", m["pss_after_20_mib"], "MiB", m["pss_after_1_mib"], "after the first cycle", 1.1),
+    *private_rows(m, "private_{}_after_20_mib", "private_{}_after_1_mib", "the same after the first cycle"),
     (f"tree PSS after {SOAK_CYCLES} cycles (one soak)", m["soak_pss_after_last_mib"], "MiB",
      m["soak_pss_after_20_mib"], "the same soak after 20", 1.1),
+    *private_rows(m, "soak_private_{}_after_last_mib", "soak_private_{}_after_20_mib", "the same soak after 20"),
     ("reading a 32 MB reply, worst case", m["reply_read_32mb_ms"], "ms", m["reply_utf8_32mb_ms"],
      "its bytes decoded as UTF-8 alone", None),
     ("一键复制 of a 2 MiB link (press → box)", m["copy_longest_link_ms"], "ms", m["copy_short_link_ms"],

@@ -414,6 +414,9 @@ void ServicePage::AfterDeath(bool reload, const QUrl& pending, const QUrl& addre
             return;
         }
         reloadingAfterDeath_ = reload;
+        // What is loaded now is a new page, whose start the engine does not
+        // tell when the dead one was still loading (a navigation on its way).
+        ForgetDialogs();
         if (reload && !pending.isEmpty())
             load(pending);
         else if (reload)

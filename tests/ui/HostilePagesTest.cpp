@@ -176,6 +176,46 @@ private:
         QTRY_COMPARE(SelectionWindow()->windowTitle(), QStringLiteral("请选择歌曲"));
     }
 
+    // The list's script: 50 dialogs of the kind in a row, begun after the
+    // delay, then "done" in the page's title; first a picture that never
+    // comes, when the list is to stay loading.
+    void SetDialogLoop(const QString& kind, bool stillLoading, int delayMs = 0)
+    {
+        const QString loading = stillLoading ? QStringLiteral(
+                                                   "var picture = document.createElement('img');"
+                                                   "picture.src = '/stalled.png';"
+                                                   "document.body.appendChild(picture);")
+                                             : QString();
+        if (stillLoading)
+            service_.SetPage(QStringLiteral("/stalled.png"),
+                             {200, "image/png", {}, {}, StandinService::Conduct::Stall});
+        service_.SetListScript(
+            loading +
+            QStringLiteral("setTimeout(function () { for (var i = 0; i < 50; ++i) %1; document.title = 'done'; }, %2);")
+                .arg(DialogCall(kind))
+                .arg(delayMs));
+    }
+
+    // Answers each page dialog with Escape, its check box to silence the
+    // page checked where offered, and records whether it was; once
+    // `answering` is false, presses the selection window's close box instead.
+    static std::function<void(QWidget*)> SilencingAnswers(QList<bool>& offered, const bool& answering)
+    {
+        return [&offered, &answering](QWidget* dialog) {
+            QCheckBox* silence = SilenceBoxOf(dialog);
+            offered << (silence && silence->isVisible());
+            if (!answering) {
+                PressCloseBox(SelectionWindow());
+                return;
+            }
+            if (silence) {
+                QCOMPARE(silence->text(), QStringLiteral("阻止此网页创建更多对话框"));
+                silence->setChecked(true);
+            }
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        };
+    }
+
     static void dialogKinds()
     {
         QTest::addColumn<QString>("kind");
@@ -247,33 +287,10 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(bool, stillLoading);
-        const QString loading = stillLoading ? QStringLiteral(
-                                                   "var picture = document.createElement('img');"
-                                                   "picture.src = '/stalled.png';"
-                                                   "document.body.appendChild(picture);")
-                                             : QString();
-        if (stillLoading)
-            service_.SetPage(QStringLiteral("/stalled.png"),
-                             {200, "image/png", {}, {}, StandinService::Conduct::Stall});
-        service_.SetListScript(
-            loading +
-            QStringLiteral("setTimeout(function () { for (var i = 0; i < 50; ++i) %1; document.title = 'done'; }, 0);")
-                .arg(DialogCall(kind)));
+        SetDialogLoop(kind, stillLoading);
         QList<bool> offered;
         bool answering = true;
-        DialogWatcher watcher([&](QWidget* dialog) {
-            QCheckBox* silence = SilenceBoxOf(dialog);
-            offered << (silence && silence->isVisible());
-            if (!answering) {
-                PressCloseBox(SelectionWindow());
-                return;
-            }
-            if (silence) {
-                QCOMPARE(silence->text(), QStringLiteral("阻止此网页创建更多对话框"));
-                silence->setChecked(true);
-            }
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        });
+        DialogWatcher watcher(SilencingAnswers(offered, answering));
         StartSearch(QStringLiteral("晴天"));
         Form2* form2 = SelectionWindow();
         QTRY_COMPARE_WITH_TIMEOUT(PageOf(form2->wb1)->title(), QStringLiteral("done"), kLoadTimeout);
@@ -287,6 +304,61 @@ private slots:
         QPointer<Form2> closing = form2;
         QTest::mouseClick(form2->Command2, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(watcher.Seen(), 3, kLoadTimeout);
+        QCOMPARE(offered.last(), false);
+        ExpectTheMainWindowBack(closing);
+    }
+
+    void silencedPageDies_data()
+    {
+        // The list still loading (a picture that never comes) when its
+        // renderer dies.
+        QTest::addColumn<bool>("stillLoading");
+        // Silenced while the pane's own navigation is on its way (the list
+        // asked for again, and slow to come), which the renderer's death
+        // interrupts: the engine tells no new start of loading for the page
+        // then loaded in its place.
+        QTest::addColumn<bool>("navigating");
+        QTest::newRow("loaded") << false << false;
+        QTest::newRow("still loading") << true << false;
+        QTest::newRow("silenced during a navigation") << false << true;
+    }
+
+    // A silenced page whose renderer dies is loaded again as a new page: it
+    // may show dialogs again, and is not offered the check box at once.
+    void silencedPageDies()
+    {
+        QFETCH(bool, stillLoading);
+        QFETCH(bool, navigating);
+        // While the dialogs come, the engine tells nothing of a navigation
+        // asked for: they wait until it has told its start.
+        SetDialogLoop(QStringLiteral("alert"), stillLoading, navigating ? 3000 : 0);
+        QList<bool> offered;
+        bool answering = true;
+        DialogWatcher watcher(SilencingAnswers(offered, answering));
+        StartSearch(QStringLiteral("晴天"));
+        Form2* form2 = SelectionWindow();
+        QWebEnginePage* page = PageOf(form2->wb1);
+        if (navigating) {
+            QTRY_VERIFY_WITH_TIMEOUT(form2->wb1->LocationURL() == shared::SearchUrl && !page->isLoading(),
+                                     kLoadTimeout);
+            QSignalSpy started(page, &QWebEnginePage::loadStarted);
+            service_.SetSearchDelay(15000);
+            form2->wb1->Navigate(shared::SearchUrl);
+            QVERIFY(started.wait(kLoadTimeout));
+            QVERIFY(offered.isEmpty());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(page->title(), QStringLiteral("done"), kLoadTimeout);
+        // Silenced from the second dialog on.
+        QCOMPARE(offered, (QList<bool>{false, true}));
+        if (stillLoading || navigating)
+            QVERIFY(page->isLoading());
+        answering = false;
+        service_.SetSearchDelay(0);
+        QPointer<Form2> closing = form2;
+        QSignalSpy deaths(page, &QWebEnginePage::renderProcessTerminated);
+        QCOMPARE(::kill(pid_t(page->renderProcessPid()), SIGKILL), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(deaths.count(), 1, kLoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(watcher.Seen(), 3, kRecoveryTimeout);
         QCOMPARE(offered.last(), false);
         ExpectTheMainWindowBack(closing);
     }
