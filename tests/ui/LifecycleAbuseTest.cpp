@@ -63,8 +63,19 @@ private:
 // the spare page dropped.
 void DropReadiness()
 {
-    // The window kept or built ahead is destroyed; its page with it.
-    QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPrepared(), kLoadTimeout);
+    // The window kept or built ahead is destroyed; its page with it. The last
+    // search's window, closed a moment ago, is torn down only after a delay
+    // (later on a busy machine), and kept then if none is prepared: it is
+    // waited for, so that none comes after.
+    const auto onlyThePrepared = [] {
+        Form* prepared = WindowRegistry::Peek(FormClass::Form2).PreparedWindow();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Form2*>(window) && window != prepared)
+                return false;
+        }
+        return prepared != nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(onlyThePrepared(), kLoadTimeout);
     delete WindowRegistry::Peek(FormClass::Form2).PreparedWindow();
     delete ModuleSparePage().Take();
     QVERIFY(!forms::Form2().IsPrepared());
@@ -83,6 +94,16 @@ class LifecycleAbuseTest : public RoadTest {
 
 private slots:
     void initTestCase() { StartAtTheMainWindow(); }
+
+    // A test that failed half-way may have left the main window closed: the
+    // next starts from it shown all the same, and fails, if at all, alone.
+    void init()
+    {
+        if (!MainWindow()->isVisible()) {
+            forms::Form1().Show();
+            QVERIFY(QTest::qWaitForWindowExposed(MainWindow()));
+        }
+    }
 
     void cleanup()
     {
