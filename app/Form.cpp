@@ -1,6 +1,7 @@
 #include "app/Form.h"
 
 #include "app/WindowRegistry.h"
+#include "platform/display/HiddenFrame.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -92,10 +93,24 @@ void Form::RenderOffScreen()
         [this] {
             if (!renderingOffScreen_)
                 return;
+            ComposeHidden();
             EndRenderOffScreen();
             emit Ready();
         },
         Qt::QueuedConnection);
+}
+
+void Form::ComposeHidden()
+{
+    // Its first frame composed now, into the native window that stays
+    // unmapped: a window not meant for the screen is painted but never
+    // composed, and its first show would make the compositing resources then.
+    QWindow* window = windowHandle();
+    if (!window || !display::AllowComposingHidden(window))
+        return;
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+    repaint();
+    setAttribute(Qt::WA_DontShowOnScreen);
 }
 
 void Form::EndRenderOffScreen()

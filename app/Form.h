@@ -84,6 +84,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ComposeHidden();
+
     FormClass formClass_;
     QObject* windowCloseFilter_;
     bool unloaded_ = false;

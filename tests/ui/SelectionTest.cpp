@@ -5,6 +5,7 @@
 #include "app/MessageBox.h"
 #include "app/SharedState.h"
 #include "platform/browser/WebEngineBrowser.h"
+#include "platform/display/NativeHandles.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RoadTest.h"
 #include "tests/support/WindowSystemEvents.h"
@@ -13,6 +14,7 @@
 #include "ui/main/Form1.h"
 #include "ui/select/Form2.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QColor>
 #include <QFontInfo>
@@ -27,6 +29,11 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 using namespace lumiqo;
 using lumiqo::test::BoxAnswerer;
@@ -61,6 +68,53 @@ protected:
             painted.insert(watched->objectName());
         return false;
     }
+};
+
+// What reaches a window's native window from here on: the expose reports Qt
+// gets for it while it is not exposed, and the X server's maps of it.
+class NativeWindowWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit NativeWindowWatch(QWidget* window) : window_(window->windowHandle())
+    {
+        window_->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
+    ~NativeWindowWatch() override { qApp->removeNativeEventFilter(this); }
+
+    int exposesWhileHidden = 0;
+    int maps = 0;
+
+    // The window's native window as the X server has it now.
+    bool IsMapped() const
+    {
+        xcb_connection_t* x = display::XConnection();
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, xcb_window_t(window_->winId())), nullptr);
+        const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+        std::free(reply);
+        return mapped;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Expose && !window_->isExposed())
+            ++exposesWhileHidden;
+        return false;
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+            reinterpret_cast<xcb_map_notify_event_t*>(event)->window == xcb_window_t(window_->winId()))
+            ++maps;
+        return false;
+    }
+
+private:
+    QWindow* window_;
 };
 
 }  // namespace
@@ -386,6 +440,32 @@ private slots:
             QVERIFY2(recorder.painted.contains(QLatin1String(control)), control);
         Search(QStringLiteral("第二首"));
         QCOMPARE(SelectionWindow(), built);
+    }
+
+    // A window built ahead of need composes its first frame then too, into
+    // its native window while that stays unmapped: Qt is told of a first
+    // expose in which nothing is exposed. The search maps it once.
+    void windowBuiltAheadIsComposedUnmapped()
+    {
+        Search(QStringLiteral("第一首"));
+        CloseSelection();
+        QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPrepared(), kLoadTimeout);
+        delete WindowRegistry::Peek(FormClass::Form2).PreparedWindow();
+        WindowRegistry::Reach(FormClass::Form2).Prepare();
+        auto* built = static_cast<Form2*>(WindowRegistry::Peek(FormClass::Form2).PreparedWindow());
+        QVERIFY(built && built->windowHandle());
+        NativeWindowWatch watch(built);
+        QTRY_VERIFY_WITH_TIMEOUT(forms::Form2().IsPreparedAndRendered(), kLoadTimeout);
+        QVERIFY(watch.exposesWhileHidden > 0);
+        QVERIFY(!built->windowHandle()->isExposed());
+        QVERIFY(!built->isVisible());
+        QCOMPARE(watch.maps, 0);
+        QVERIFY(!watch.IsMapped());
+        Search(QStringLiteral("第二首"));
+        QCOMPARE(SelectionWindow(), built);
+        QTRY_VERIFY(built->windowHandle()->isExposed());
+        QVERIFY(watch.IsMapped());
+        QCOMPARE(watch.maps, 1);
     }
 
     // The window of a search, kept when it unloads, shows the next search
