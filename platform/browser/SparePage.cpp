@@ -6,25 +6,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <QWebEngineScript>
 
 namespace lumiqo {
-namespace {
-
-// Chinese text laid out in the blank page and taken away again: the page
-// shows nothing of it, and keeps no element, style or name of it.
-const QString kFirstTextScript = QStringLiteral(R"JS(
-(function () {
-  var text = document.createElement('div');
-  text.textContent = '请选择歌曲 晴天 周杰伦 0123456789 abcxyz';
-  (document.body || document.documentElement).appendChild(text);
-  var width = text.getBoundingClientRect().width;
-  text.remove();
-  return width;
-})()
-)JS");
-
-}  // namespace
 
 void SparePage::Prepare()
 {
@@ -42,30 +25,20 @@ void SparePage::Prepare()
     auto* page = new ServicePage;
     page_ = page;
     ready_ = false;
-    laidOut_ = false;
     connect(page, &QWebEnginePage::loadFinished, this, [this, page] {
-        if (page_ != page || ready_ || laidOut_)
+        if (page_ != page || ready_)
             return;
-        laidOut_ = true;
-        // A renderer that has only shown a blank page has no font for
-        // Chinese yet: its first list would look one up and load it (the
-        // fallback through fontconfig, a CJK face of many megabytes) before
-        // the list could be laid out. Laid out here once, while nobody waits.
-        page->runJavaScript(kFirstTextScript, QWebEngineScript::ApplicationWorld, [this, page](const QVariant&) {
-            if (page_ != page || ready_)
-                return;
-            ready_ = true;
-            qCDebug(lcReadiness) << "spare page ready";
-            // Told from the event loop, not from inside the engine's
-            // callback; taken meanwhile, it is not told at all.
-            QMetaObject::invokeMethod(
-                this,
-                [this, page] {
-                    if (page_ == page && ready_)
-                        emit SparePageReady();
-                },
-                Qt::QueuedConnection);
-        });
+        ready_ = true;
+        qCDebug(lcReadiness) << "spare page ready";
+        // Told from the event loop, not from inside the engine's signal;
+        // taken meanwhile, it is not told at all.
+        QMetaObject::invokeMethod(
+            this,
+            [this, page] {
+                if (page_ == page && ready_)
+                    emit SparePageReady();
+            },
+            Qt::QueuedConnection);
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this, [this, page] {
         if (page_ != page)

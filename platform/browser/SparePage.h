@@ -9,8 +9,7 @@ namespace lumiqo {
 
 // A page made ahead of need, already bound to a renderer, for the next pane;
 // only one waits at a time. It has loaded a blank page of its own, so that
-// nothing of that load reaches the pane that takes it, and laid out Chinese
-// text in it once, so that its renderer has the font the list needs. If its renderer dies
+// nothing of that load reaches the pane that takes it. If its renderer dies
 // while it waits, it is dropped and another is made.
 class SparePage final : public SparePageSource {
     Q_OBJECT
@@ -32,8 +31,6 @@ public:
 private:
     QPointer<ServicePage> page_;
     bool ready_ = false;
-    // Its blank page has loaded, and the first text is being laid out in it.
-    bool laidOut_ = false;
 };
 
 // The module's one spare page (platform/browser/Module.cpp).

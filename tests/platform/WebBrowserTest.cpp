@@ -337,27 +337,6 @@ private slots:
         QCOMPARE(type.toString(), QStringLiteral("function"));
     }
 
-    // The page made ahead of need waits on a blank page that shows nothing:
-    // the text laid out in it to get its renderer's fonts ready has gone.
-    void sparePageWaitsBlank()
-    {
-        window_.reset();
-        ModuleSparePage().Prepare();
-        QTRY_VERIFY_WITH_TIMEOUT(ModuleSparePage().Waits(), 30000);
-        ServicePage* page = ModuleSparePage().Waiting();
-        QCOMPARE(page->url(), QUrl(QStringLiteral("about:blank")));
-        QCOMPARE(page->history()->count(), 1);
-        QVariant shown;
-        bool answered = false;
-        page->runJavaScript(QStringLiteral("document.body.outerHTML"), QWebEngineScript::ApplicationWorld,
-                            [&](const QVariant& result) {
-                                shown = result;
-                                answered = true;
-                            });
-        QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
-        QCOMPARE(shown.toString(), QStringLiteral("<body></body>"));
-    }
-
     // A pane that takes a page made ahead of need starts its history with its
     // own first page: nothing before it to go back to.
     void historyStartsWithTheFirstPage()
