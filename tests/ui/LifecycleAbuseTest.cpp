@@ -66,14 +66,14 @@ void DropReadiness()
     // The window kept or built ahead is destroyed; its page with it. The last
     // search's window, closed a moment ago, is torn down only after a delay
     // (later on a busy machine), and kept then if none is prepared: it is
-    // waited for, so that none comes after.
+    // waited for, so that none comes after. Before any search there is none.
     const auto onlyThePrepared = [] {
         Form* prepared = WindowRegistry::Peek(FormClass::Form2).PreparedWindow();
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (qobject_cast<Form2*>(window) && window != prepared)
                 return false;
         }
-        return prepared != nullptr;
+        return true;
     };
     QTRY_VERIFY_WITH_TIMEOUT(onlyThePrepared(), kLoadTimeout);
     delete WindowRegistry::Peek(FormClass::Form2).PreparedWindow();
@@ -333,6 +333,10 @@ private slots:
     // close does what it always does; no selection window is ever shown.
     void closedWhileTheSearchWaits()
     {
+        // The engine has started, so that a spare page comes after the close.
+        Search(QStringLiteral("晴天"));
+        CloseSelection();
+        QTRY_VERIFY(MainWindow()->isVisible());
         DropReadiness();
         // The engine tells that a spare page is ready (or that one came and
         // a window was built on it at once).
